@@ -1,0 +1,75 @@
+#include "Animation.h"
+
+#include "Application.h"
+
+namespace tovi {
+
+Animation::Animation() : loop(false), playing(false), speed(1.0f), frame(0.0f)
+{
+    Application::instance().addAnimation(this);
+}
+
+Animation::Animation(Image* first) : Sprite(first), loop(false), playing(false), speed(1.0f), frame(0.0f)
+{
+    if (first)
+        frames.push_back(first);
+    Application::instance().addAnimation(this);
+}
+
+Animation::Animation(const Animation& other)
+    : Sprite(other), frames(other.frames), loop(other.loop), playing(other.playing), speed(other.speed),
+      frame(other.frame)
+{
+    Application::instance().addAnimation(this);
+}
+
+Animation& Animation::operator=(const Animation& other)
+{
+    Sprite::operator=(other);
+    frames = other.frames;
+    loop = other.loop;
+    playing = other.playing;
+    speed = other.speed;
+    frame = other.frame;
+    return *this;
+}
+
+Animation::~Animation() { Application::instance().removeAnimation(this); }
+
+void Animation::addFrame(Image* frameImage)
+{
+    frames.push_back(frameImage);
+    if (frames.size() == 1)
+        setImage(frameImage);
+}
+
+void Animation::play()
+{
+    playing = true;
+    if (frame >= static_cast<float>(frames.size()))
+        frame = 0.0f;
+}
+
+void Animation::stop()
+{
+    playing = false;
+    frame = 0.0f;
+}
+
+void Animation::update()
+{
+    if (!playing || frames.empty())
+        return;
+    frame += speed;
+    const float count = static_cast<float>(frames.size());
+    if (loop) {
+        while (frame >= count)
+            frame -= count;
+    } else if (frame >= count) {
+        playing = false;
+        return;
+    }
+    setImage(frames[static_cast<std::size_t>(frame)]);
+}
+
+}  // namespace tovi

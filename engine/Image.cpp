@@ -1,0 +1,43 @@
+#include "Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace tovi {
+
+Image::~Image() { release(); }
+
+void Image::release()
+{
+    if (surface) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+}
+
+bool Image::load(const std::string& path, bool keepAlpha)
+{
+    release();
+    SDL_Surface* decoded = IMG_Load(path.c_str());
+    if (!decoded)
+        return false;
+    if (keepAlpha) {
+        surface = decoded;
+        return true;
+    }
+    SDL_Surface* converted = SDL_DisplayFormat(decoded);
+    SDL_FreeSurface(decoded);
+    if (converted) {
+        // The key is matched in the screen format, so near-magenta colours that
+        // map onto the same 16-bit value are transparent as well.
+        SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, 255, 0, 255));
+        surface = converted;
+    }
+    return surface != nullptr;
+}
+
+int Image::getWidth() const { return surface ? surface->w : 0; }
+
+int Image::getHeight() const { return surface ? surface->h : 0; }
+
+}  // namespace tovi

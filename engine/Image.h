@@ -1,0 +1,30 @@
+// One decoded picture, either colour-keyed in the screen's format or kept with its alpha.
+#pragma once
+
+#include <string>
+
+struct SDL_Surface;
+
+namespace tovi {
+
+class Image {
+public:
+    Image() : surface(nullptr) {}
+    // Only empty images are copied (the catalogue creates its entries that way);
+    // a copy never shares or steals a picture.
+    Image(const Image&) : surface(nullptr) {}
+    Image& operator=(const Image&) = delete;
+    virtual ~Image();
+
+    bool load(const std::string& path, bool keepAlpha);
+    int getWidth() const;
+    int getHeight() const;
+    SDL_Surface* getSurface() const { return surface; }
+
+private:
+    void release();
+
+    SDL_Surface* surface;
+};
+
+}  // namespace tovi

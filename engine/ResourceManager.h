@@ -1,0 +1,45 @@
+// Loads every picture, sound and music track once and hands them out by name.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Image.h"
+#include "Music.h"
+#include "SoundBuffer.h"
+
+class ResourceManager {
+public:
+    struct ImageEntry {
+        std::string name;
+        std::string file;
+        bool keepAlpha;
+    };
+    struct FileEntry {
+        std::string name;
+        std::string file;
+    };
+    // The built-in catalogue, in loading order.
+    static const std::vector<ImageEntry>& imageCatalogue();
+    static const std::vector<FileEntry>& soundCatalogue();
+    static const std::vector<FileEntry>& musicCatalogue();
+
+    // The first call loads the whole catalogue.
+    static ResourceManager& instance();
+
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+
+    // Unknown names give the empty "dummy" entry.
+    tovi::Image& getImage(const std::string& name);
+    tovi::SoundBuffer& getSoundBuffer(const std::string& name);
+    tovi::Music& getMusic(const std::string& name);
+
+private:
+    ResourceManager();
+
+    std::map<std::string, tovi::Image> images;
+    std::map<std::string, tovi::SoundBuffer> soundBuffers;
+    std::map<std::string, tovi::Music> musics;
+};

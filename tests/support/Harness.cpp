@@ -1,0 +1,132 @@
+#include "Harness.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+
+#include "Scene.h"
+#include "Timer.h"
+
+namespace harness {
+
+namespace {
+constexpr std::uint32_t ClockBase = 1000;
+std::set<int> heldJoystickButtons;
+std::uint64_t stepsRun = 0;
+
+struct ButtonNumber {
+    std::uint16_t bit;
+    int joystickButton;
+};
+constexpr ButtonNumber Numbers[] = {
+    {0x0001, 6}, {0x0002, 0},  {0x0004, 2},  {0x0008, 4},  {0x0010, 13}, {0x0020, 15}, {0x0040, 12},
+    {0x0080, 14}, {0x0100, 8}, {0x0200, 9}, {0x0400, 10}, {0x0800, 11}, {0x1000, 17}, {0x2000, 16},
+};
+
+// Keeps the timer two milliseconds past the step that is due next, so each
+// pass of the loop runs exactly one step, however the float sum has rounded.
+std::uint32_t lockstepTicks()
+{
+    tovi::Application& application = tovi::Application::instance();
+    if (!application.isRunning())
+        return ClockBase;
+    const double due = static_cast<double>(application.getNextUpdate()) * 1000.0;
+    return ClockBase + static_cast<std::uint32_t>(std::llround(due)) + 2;
+}
+
+void pushMouse(Uint8 type, int x, int y)
+{
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.type = type;
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
+    } else {
+        event.button.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&event);
+}
+}  // namespace
+
+tovi::Application& app()
+{
+    static bool opened = false;
+    tovi::Application& application = tovi::Application::instance();
+    if (!opened) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        tovi::Timer::setClock(lockstepTicks);
+        tovi::RenderWindow::setJoystickReader(
+            [](int button) { return heldJoystickButtons.count(button) != 0; });
+        application.setStepHook([] { ++stepsRun; });
+        if (!application.init(320, 240, 16, "Palletto"))
+            throw std::runtime_error("could not open the headless window");
+        application.setUpdateRate(100.0f);
+        opened = true;
+    }
+    return application;
+}
+
+void start() { app().startLoop(); }
+
+void steps(int n)
+{
+    tovi::Application& application = app();
+    for (int i = 0; i < n; ++i)
+        application.runPass();
+}
+
+std::uint64_t stepCount() { return stepsRun; }
+
+void hold(std::uint16_t buttonMask)
+{
+    for (const ButtonNumber& entry : Numbers) {
+        if (buttonMask & entry.bit)
+            heldJoystickButtons.insert(entry.joystickButton);
+        else
+            heldJoystickButtons.erase(entry.joystickButton);
+    }
+}
+
+void releaseAll() { heldJoystickButtons.clear(); }
+
+void holdJoystickButton(int button, bool down)
+{
+    if (down)
+        heldJoystickButtons.insert(button);
+    else
+        heldJoystickButtons.erase(button);
+}
+
+void pointerMove(int x, int y) { pushMouse(SDL_MOUSEMOTION, x, y); }
+void pointerPress() { pushMouse(SDL_MOUSEBUTTONDOWN, 0, 0); }
+void pointerRelease() { pushMouse(SDL_MOUSEBUTTONUP, 0, 0); }
+
+std::string currentScene()
+{
+    tovi::Scene* scene = app().getCurrentScene();
+    return scene ? scene->getName() : std::string();
+}
+
+std::string enterTempRunDir()
+{
+    char pattern[] = "/tmp/palletto-run-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir)
+        throw std::runtime_error("mkdtemp failed");
+    const std::string path = dir;
+    const std::string runDir = PALLETTO_RUN_DIR;
+    if (symlink((runDir + "/media").c_str(), (path + "/media").c_str()) != 0 ||
+        symlink((runDir + "/levels").c_str(), (path + "/levels").c_str()) != 0 || chdir(path.c_str()) != 0)
+        throw std::runtime_error("could not prepare " + path);
+    return path;
+}
+
+}  // namespace harness

@@ -1,0 +1,46 @@
+// Drives the real engine loop headless with a scripted clock, buttons and pointer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Application.h"
+#include "Button.h"
+
+namespace harness {
+
+// Opens the application headless (SDL's dummy video and audio drivers), once
+// per process, with the lockstep clock and scripted buttons installed.
+tovi::Application& app();
+
+// startLoop() of the real loop: resets the timer and switches to "splash".
+void start();
+
+// Runs n passes of the real loop. The lockstep clock makes every pass run
+// exactly one update step followed by one frame.
+void steps(int n);
+
+// Update steps run since the process started.
+std::uint64_t stepCount();
+
+// Buttons held from now on. The loop polls them at the end of each step, so
+// the scenes' update sees them from the step after the next one.
+void hold(std::uint16_t buttonMask);
+inline void hold(tovi::Button b) { hold(tovi::mask(b)); }
+void releaseAll();
+// A raw joystick button (0..17), for the diagonals and the mapping table.
+void holdJoystickButton(int button, bool down);
+
+// Pointer events, queued as real SDL events and read at the start of the next step.
+void pointerMove(int x, int y);
+void pointerPress();
+void pointerRelease();
+
+// Name of the current scene, or "" before the first switch.
+std::string currentScene();
+
+// A fresh temporary directory that holds links to the run directory's media/
+// and levels/, made the working directory; returns its path.
+std::string enterTempRunDir();
+
+}  // namespace harness
