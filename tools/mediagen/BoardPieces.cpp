@@ -213,7 +213,8 @@ Canvas gate(int colour, int variant, bool front)
         // Far entrance post.
         iso.box(cr, -e - 0.05, -e - 0.05, -e + 0.07, -e + 0.07, 0.0, 30.0, palette::Steel, palette::SteelDark,
                 shade(palette::SteelDark, 0.8));
-        drawSymbol(cr, colour, iso.x(e, 0), iso.y(e, 0, 27.0), 9.0, palette::White);
+        // A warning lamp over the doorway; the colour's symbol is on the sign in front.
+        iso.wall(cr, e, -0.12, e, 0.12, 24.0, 28.0, palette::Glow);
     } else {
         // Near side wall, low enough to see the crate go in.
         iso.box(cr, -e, e - 0.06, e, e + 0.04, 0.0, 12.0, mix(base, palette::White, 0.3), base, shade(base, 0.75));
@@ -226,11 +227,14 @@ Canvas gate(int colour, int variant, bool front)
                 shade(palette::SteelDark, 0.8));
         iso.box(cr, -e - 0.05, -e - 0.05, -e + 0.07, e + 0.05, 26.0, 32.0, mix(base, palette::White, 0.35), base,
                 shade(base, 0.7));
-        const double sx = iso.x(-e, 0), sy = iso.y(-e, 0, 29.0) - 6.0;
-        cairo_rectangle(cr, sx - 7, sy - 6, 14, 12);
+        const double sx = iso.x(-e, 0), sy = iso.y(-e, 0, 29.0) - 7.0;
+        cairo_rectangle(cr, sx - 8, sy - 7, 16, 14);
         setColour(cr, shade(base, 0.85));
         cairo_fill(cr);
-        drawSymbol(cr, colour, sx, sy, 9.0, palette::White);
+        cairo_rectangle(cr, sx - 7, sy - 6, 14, 1);
+        setColour(cr, mix(base, palette::White, 0.4));
+        cairo_fill(cr);
+        drawSymbol(cr, colour, sx, sy + 0.5, 10.0, palette::White);
     }
     c.outline(palette::Outline, false);
     if (variant == 1)

@@ -533,17 +533,17 @@ Canvas tutorial(const MediaSet& media, int page)
             s.conveyor(8, 10, 3);
             s.conveyor(8, 11, 3);
             s.crate(6, 9, 3, 0);
-            window(c, media, s, 10 + 156 * side, 42, 144, 86, -58, -52);
+            window(c, media, s, 10 + 156 * side, 42, 144, 86, -68, -82);
         }
-        finger(cr, 257, 98);
-        small.drawCentred(c, "TAP", 232, 112);
-        paragraph(c, small,
-                  "A LIT SWITCH SENDS CRATES LEFT OR RIGHT. TAP IT TO FLIP IT, OR PICK A SWITCH WITH THE D-PAD AND "
-                  "FLIP IT WITH B.",
-                  12, 138, 240);
-        paragraph(c, small, "A CRATE GOES THE WAY THE SWITCH POINTS WHEN THE CRATE GETS THERE.", 12, 184, 240);
-        dpad(cr, 282, 156);
-        faceButton(c, media, "B", 282, 196, {232, 72, 64});
+        finger(cr, 247, 92);
+        small.drawCentred(c, "TAP", 250, 76);
+        const int y = paragraph(c, small,
+                                "A LIT SWITCH SENDS CRATES LEFT OR RIGHT. TAP IT TO FLIP IT, OR PICK IT WITH THE "
+                                "D-PAD AND FLIP IT WITH B.",
+                                12, 136, 250);
+        paragraph(c, small, "A CRATE TURNS THE WAY THE SWITCH POINTS AS IT ARRIVES.", 12, y + 4, 250);
+        dpad(cr, 290, 152);
+        faceButton(c, media, "B", 290, 192, {232, 72, 64});
     } else if (page == 3) {
         pageFrame(c, media, "SCORE AND LIVES", 3);
         c.paste(media.get("star"), 14, 44);
