@@ -148,6 +148,36 @@ int paragraph(Canvas& c, const GlyphFont& font, const std::string& text, int x, 
     return y;
 }
 
+// A route drawn over a picture: a bright line with a dark edge and an arrow head.
+void route(cairo_t* cr, const std::vector<std::pair<double, double>>& points)
+{
+    const auto& a = points[points.size() - 2];
+    const auto& b = points.back();
+    const double angle = std::atan2(b.second - a.second, b.first - a.first);
+    for (int pass = 0; pass < 2; ++pass) {
+        const Rgb colour = pass == 0 ? palette::Outline : palette::Glow;
+        const double grow = pass == 0 ? 1.5 : 0.0;
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const bool last = i + 2 == points.size();
+            const double ex = last ? b.first - 6 * std::cos(angle) : points[i + 1].first;
+            const double ey = last ? b.second - 6 * std::sin(angle) : points[i + 1].second;
+            cairo_move_to(cr, points[i].first, points[i].second);
+            cairo_line_to(cr, ex, ey);
+        }
+        setColour(cr, colour);
+        cairo_set_line_width(cr, 2 + 2 * grow);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        const double tip = 2 * grow;
+        cairo_move_to(cr, b.first + tip * std::cos(angle), b.second + tip * std::sin(angle));
+        cairo_line_to(cr, b.first - (9 + tip) * std::cos(angle - 0.55), b.second - (9 + tip) * std::sin(angle - 0.55));
+        cairo_line_to(cr, b.first - (9 + tip) * std::cos(angle + 0.55), b.second - (9 + tip) * std::sin(angle + 0.55));
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+}
+
 // A framed window onto the factory floor, with a little scene in it.
 void window(Canvas& c, const MediaSet& media, const Stage& stage, int x, int y, int w, int h, int dx, int dy)
 {
@@ -392,12 +422,9 @@ Canvas title(const MediaSet& media)
     s.switchTile(9, 15, 3, false, true);
     s.conveyor(10, 15, 0);
     s.gate(11, 15, 0, 4);
-    s.conveyor(8, 15, 2);
-    s.conveyor(7, 15, 1);
-    s.gate(7, 14, 1, 0);
     s.crate(8.1, 13, 1, 0);
     s.crate(9, 14.4, 4, 3);
-    s.draw(c, media, 0, 0);
+    s.draw(c, media, -26, 0);
     // Title board along the top.
     verticalGradient(cr, 0, 0, W, 74, {40, 62, 124}, {24, 36, 80});
     cairo_rectangle(cr, 0, 74, W, 2);
@@ -533,10 +560,17 @@ Canvas tutorial(const MediaSet& media, int page)
             s.conveyor(8, 10, 3);
             s.conveyor(8, 11, 3);
             s.crate(6, 9, 3, 0);
-            window(c, media, s, 10 + 156 * side, 42, 144, 86, -68, -82);
+            const int x = 10 + 156 * side;
+            window(c, media, s, x, 42, 144, 86, -68, -82);
+            // The way the crate will go: in from the lower left, out up-left or down-right.
+            const double sx = x + 72, sy = 42 + 43 - 7;
+            if (side == 0)
+                route(cr, {{sx - 22, sy + 11}, {sx - 4, sy + 2}, {sx - 26, sy - 9}, {sx - 46, sy - 19}});
+            else
+                route(cr, {{sx - 22, sy + 11}, {sx - 2, sy + 1}, {sx + 22, sy + 13}, {sx + 44, sy + 24}});
         }
-        finger(cr, 247, 92);
-        small.drawCentred(c, "TAP", 250, 76);
+        finger(cr, 290, 66);
+        small.drawCentred(c, "TAP", 292, 50);
         const int y = paragraph(c, small,
                                 "A LIT SWITCH SENDS CRATES LEFT OR RIGHT. TAP IT TO FLIP IT, OR PICK IT WITH THE "
                                 "D-PAD AND FLIP IT WITH B.",
@@ -559,7 +593,7 @@ Canvas tutorial(const MediaSet& media, int page)
                                 "TRUCKS COME BACK TILL THE DAY'S LOADS RUN OUT. EMPTY TRUCKS AND CLEAR BELTS WIN THE "
                                 "LEVEL.",
                                 72, 128, 240);
-        paragraph(c, small, "THE BELTS GET FASTER AS YOU PLAY.", 72, y + 6, 240);
+        paragraph(c, small, "BELTS SPEED UP AS YOU PLAY.", 72, y + 6, 240);
     } else {
         pageFrame(c, media, "PAUSE AND MORE", 4);
         c.paste(media.get("button pause"), 14, 42);
