@@ -327,11 +327,8 @@ Canvas general()
     roundedRect(cr, 17, 31, W - 34, H - 36, 7);
     setColour(cr, {30, 42, 86});
     cairo_fill(cr);
-    for (int i = 0; i < 10; ++i) {
-        cairo_rectangle(cr, 20, 34 + 20 * i, W - 40, 19);
-        setColour(cr, i % 2 ? Rgb{30, 42, 86} : Rgb{34, 48, 96});
-        cairo_fill(cr);
-    }
+    // A soft light band near the top of the panel, nothing that would fight the scrolling credits.
+    verticalGradient(cr, 18, 32, W - 36, 40, {38, 54, 104}, {30, 42, 86});
     c.sanitise();
     return c;
 }
