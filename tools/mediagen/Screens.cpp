@@ -419,8 +419,8 @@ Canvas title(const MediaSet& media)
     s.switchTile(9, 15, 3, false, true);
     s.conveyor(10, 15, 0);
     s.gate(11, 15, 0, 4);
-    s.crate(8.1, 13, 1, 0);
-    s.crate(9, 14.4, 4, 3);
+    s.crate(9, 12.1, 1, 1);
+    s.crate(9.9, 15, 4, 0);
     s.draw(c, media, -26, 0);
     // Title board along the top.
     verticalGradient(cr, 0, 0, W, 74, {40, 62, 124}, {24, 36, 80});
