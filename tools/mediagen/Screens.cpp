@@ -541,9 +541,10 @@ Canvas tutorial(const MediaSet& media, int page)
         small.drawCentred(c, "EACH COLOUR HAS ITS OWN SYMBOL:", W / 2, 134);
         for (int i = 0; i < palette::ColourCount; ++i) {
             Stage g(20, 20);
+            g.conveyor(8, 9, 0);
             g.gate(9, 9, 0, i);
-            g.crate(9, 9, i, 0);
-            g.draw(c, media, 12 + 51 * i - 140, 212 - 130);
+            g.crate(8.25, 9, i, 0);
+            g.draw(c, media, 38 + 51 * i - 160, 204 - 130);
         }
     } else if (page == 2) {
         pageFrame(c, media, "SWITCHES", 2);
