@@ -1,0 +1,222 @@
+#include "LevelFile.h"
+
+#include <fstream>
+#include <ios>
+
+#include "BoardObject.h"
+#include "LevelData.h"
+
+namespace {
+
+enum Key { Width, Height, CrateSpeed, CrateInterval, CrateSpeedIncrement, CratesPerTruck, TruckDelay, TruckCount, Tiles, KeyCount };
+
+const char* const KeyNames[] = {"width", "height", "cratespeed", "crateinterval", "cratespeedincrement",
+                                "cratespertruck", "truckdelay", "amountoftrucks", "tiles"};
+
+// Beyond these a crate passes more than a tile per step from the start, or
+// soon after; such speeds only ever come from a typing slip.
+const int MaxCrateSpeed = 10000000;
+const int MaxCrateSpeedIncrement = 100000;
+
+int keyOf(const std::string& key)
+{
+    for (int k = 0; k < KeyCount; ++k)
+        if (key == KeyNames[k])
+            return k;
+    return KeyCount;
+}
+
+std::string quoted(int key) { return std::string("\"") + KeyNames[key] + "\""; }
+
+void addError(LevelFile& file, int line, const std::string& message, int k = -1)
+{
+    LevelProblem problem;
+    problem.line = line;
+    if (k >= 0) {
+        problem.column = k % LevelWidth;
+        problem.row = k / LevelWidth;
+    }
+    problem.message = message;
+    file.errors.push_back(problem);
+}
+
+// The rules about the tiles value itself: every object inside the table, one
+// object per cell, and a gate for the crates of every truck bay.
+void checkTiles(LevelFile& file)
+{
+    const int size = file.width * file.height;
+    std::vector<int> owner(static_cast<size_t>(size > 0 ? size : 0), -1);
+    bool hasGate = false;
+    std::vector<int> bays;
+    for (size_t i = 0; i < file.tiles.size(); ++i) {
+        const int k = static_cast<int>(i);
+        const TileCode code = tileCode(file.tiles[i]);
+        if (!code.valid)
+            continue;
+        if (k >= size) {
+            addError(file, file.tilesLine, std::string("tile code '") + file.tiles[i] +
+                                               "' lies beyond the " + std::to_string(file.height) + " rows of the board", k);
+            continue;
+        }
+        const int entry = tileEntry(code, k, file.width);
+        if (entry >= size) {
+            addError(file, file.tilesLine, std::string("gate code '") + file.tiles[i] +
+                                               "' in the last row would put its gate below the board", k);
+            continue;
+        }
+        if (owner[entry] >= 0) {
+            const int other = owner[entry];
+            addError(file, file.tilesLine,
+                     std::string("tile code '") + file.tiles[i] + "' puts a second object into cell (" +
+                         std::to_string(entry % LevelWidth) + ", " + std::to_string(entry / LevelWidth) +
+                         "), already taken by code '" + file.tiles[other] + "' at (" +
+                         std::to_string(other % LevelWidth) + ", " + std::to_string(other / LevelWidth) + ")",
+                     k);
+            continue;
+        }
+        owner[entry] = k;
+        if (code.kind == Gate)
+            hasGate = true;
+        if (code.kind == Truck)
+            bays.push_back(k);
+    }
+    if (!hasGate)
+        for (int k : bays)
+            addError(file, file.tilesLine, "truck bay on a board without a gate: its crates could have no colour", k);
+}
+
+}  // namespace
+
+TileCode tileCode(char byte)
+{
+    TileCode code;
+    if (byte < 'B' || byte > 'W')
+        return code;
+    code.valid = true;
+    const int n = byte - 'B';
+    if (byte <= 'E') {
+        code.kind = Conveyor;
+        code.direction = n;
+    } else if (byte <= 'I') {
+        code.kind = Conveyor;
+        code.direction = n - 4;
+        code.isSwitch = true;
+    } else if (byte <= 'U') {
+        code.kind = Gate;
+        code.colour = (n - 8) / 2;
+        code.direction = (n - 8) % 2;
+        code.lowerCell = code.direction == 1;
+    } else {
+        code.kind = Truck;
+        code.direction = n - 20;
+    }
+    return code;
+}
+
+int tileEntry(const TileCode& code, int k, int width) { return code.lowerCell ? k + width : k; }
+
+LevelFile readLevelFile(LevelData& level, const std::string& path)
+{
+    LevelFile file;
+    std::ifstream in(path.c_str(), std::ios::binary);
+    if (!in) {
+        addError(file, 0, "cannot open the file");
+        return file;
+    }
+    file.opened = true;
+
+    bool given[KeyCount] = {};
+    int sizeLine = 0;
+    int lineNumber = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        const size_t equals = line.find('=');
+        const std::string keyText = line.substr(0, equals);
+        const std::string value = equals == std::string::npos ? line : line.substr(equals + 1);
+        const int key = keyOf(keyText);
+        if (key == KeyCount)
+            continue;
+        if (key == Tiles) {
+            if (file.tilesLine > 0) {
+                addError(file, lineNumber, "a second \"tiles\" line (the board was already given on line " +
+                                               std::to_string(file.tilesLine) + ")");
+                continue;
+            }
+            file.tilesLine = lineNumber;
+            file.tiles = value;
+            file.width = level.width;
+            file.height = level.height;
+            file.crateInterval = level.crateInterval;
+            file.cratesPerTruck = level.cratesPerTruck;
+            const Key layoutKeys[] = {Width, Height, CrateInterval, CratesPerTruck};
+            for (Key k : layoutKeys)
+                if (!given[k])
+                    addError(file, lineNumber, quoted(k) + " must be given above the \"tiles\" line");
+            continue;
+        }
+        int number = 0;
+        if (!fromString(value, number, std::dec)) {
+            addError(file, lineNumber, "the value of " + quoted(key) + " is not a number");
+            continue;
+        }
+        given[key] = true;
+        switch (key) {
+        case Width:
+            level.width = number;
+            if (number != LevelWidth)
+                addError(file, lineNumber, "\"width\" must be 18, the length of a row of the tiles value");
+            break;
+        case Height:
+            level.height = number;
+            if (number < 1 || number > MaxLevelHeight)
+                addError(file, lineNumber, "\"height\" must be 1 to " + std::to_string(MaxLevelHeight));
+            else if (file.tilesLine > 0)
+                sizeLine = lineNumber;
+            break;
+        case CrateSpeed:
+            level.crateSpeed = static_cast<float>(number) / 10000000.0f;
+            if (number < 0 || number > MaxCrateSpeed)
+                addError(file, lineNumber, "\"cratespeed\" must be 0 to " + std::to_string(MaxCrateSpeed));
+            break;
+        case CrateInterval:
+            level.crateInterval = static_cast<float>(number);
+            if (number < 1)
+                addError(file, lineNumber, "\"crateinterval\" must be at least 1");
+            break;
+        case CrateSpeedIncrement:
+            level.crateSpeedIncrement = static_cast<float>(number) / 100000000.0f;
+            if (number < 0 || number > MaxCrateSpeedIncrement)
+                addError(file, lineNumber,
+                         "\"cratespeedincrement\" must be 0 to " + std::to_string(MaxCrateSpeedIncrement));
+            break;
+        case CratesPerTruck:
+            level.cratesPerTruck = number;
+            break;
+        case TruckDelay:
+            level.truckDelay = number;
+            file.ownTruckDelay = number > 0;
+            break;
+        case TruckCount:
+            level.truckCount = number;
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (file.tilesLine == 0) {
+        addError(file, 0, "no \"tiles\" line");
+        return file;
+    }
+    if (level.height != file.height && sizeLine > 0)
+        addError(file, sizeLine, "\"height\" changes after the \"tiles\" line; the board was laid out with " +
+                                     std::to_string(file.height) + " rows");
+    const Key playKeys[] = {CrateSpeed, CrateSpeedIncrement, TruckCount};
+    for (Key k : playKeys)
+        if (!given[k])
+            addError(file, 0, quoted(k) + " is missing");
+    if (file.width == LevelWidth && file.height >= 1 && file.height <= MaxLevelHeight)
+        checkTiles(file);
+    return file;
+}
