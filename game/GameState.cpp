@@ -1,7 +1,5 @@
 #include "GameState.h"
 
-#include <iterator>
-
 #include "Crate.h"
 #include "DepthOrder.h"
 #include "Truck.h"
