@@ -105,8 +105,8 @@ private:
     {
         if (level.crateSpeed <= 0.0f && level.crateSpeedIncrement <= 0.0f)
             warnFile("\"cratespeed\" and \"cratespeedincrement\" are 0: crates never move");
-        if (file.cratesPerTruck < 0)
-            warnFile("\"cratespertruck\" is negative");
+        if (file.cratesPerTruck <= 0)
+            warnFile("\"cratespertruck\" is not above 0: trucks bring nothing");
         if (level.truckCount < 0)
             warnFile("\"amountoftrucks\" is negative");
         const bool hasBay = std::any_of(cells.begin(), cells.end(), [](const Cell& c) {
@@ -170,6 +170,10 @@ private:
             warn(cell, "the truck would stand off the board and never unload");
             return;
         }
+        const Cell* parking = d == 0 ? at(homeColumn, row) : nullptr;
+        if (parking)
+            warn(cell, "the truck parks on top of the object at (" + std::to_string(homeColumn) + ", " +
+                           std::to_string(row) + ")");
         // A direction-1 truck is drawn one row below its home.
         placement(cell, Vector2f(static_cast<float>(homeColumn), static_cast<float>(d == 0 ? row : row + 1)),
                   "the parked truck");

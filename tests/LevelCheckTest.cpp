@@ -68,6 +68,9 @@ TEST(LevelCheck, DesignWarningsNameTheCell)
         {"still crates", cleanRows(), "cratespeed=0\n", "warning: \"cratespeed\" and \"cratespeedincrement\" are 0"},
         {"no bay", levels::rows({"", "", "", "", "", "", "", "", "", "......BBBBBBBJ"}), "",
          "warning: no truck bay, but \"amountoftrucks\" is above 0"},
+        {"truck parks on a belt", levels::rows({"", "", "", "", "", "", "", "", "", "....VBBBBBBBBJ"}), "",
+         "cell (4, 9): warning: the truck parks on top of the object at (5, 9)"},
+        {"empty trucks", cleanRows(), "cratespertruck=0\n", "warning: \"cratespertruck\" is not above 0"},
         {"negative trucks", cleanRows(), "amountoftrucks=-1\n", "warning: \"amountoftrucks\" is negative"},
     };
     for (const auto& c : cases) {

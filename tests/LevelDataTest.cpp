@@ -201,6 +201,15 @@ TEST(LevelData, ShortTilesValueLeavesTheRestEmpty)
         EXPECT_EQ(board.state.level.tiles[k], nullptr);
 }
 
+TEST(LevelData, BareTilesLineIsAnEmptyBoard)
+{
+    std::string file = levels::text("");
+    file.replace(file.find("tiles="), 6, "tiles");
+    levels::Board board(file);
+    ASSERT_EQ(board.state.level.tiles.size(), 108u);
+    EXPECT_TRUE(board.state.objects.empty());
+}
+
 TEST(LevelData, MissingFileGivesNoTiles)
 {
     LevelData level;
