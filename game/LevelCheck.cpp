@@ -203,7 +203,8 @@ std::vector<LevelProblem> checkLevel(const std::string& path)
     std::vector<LevelProblem> problems = file.errors;
     std::stable_sort(problems.begin(), problems.end(),
                      [](const LevelProblem& a, const LevelProblem& b) { return a.line < b.line; });
-    if (problems.empty())
+    problems.insert(problems.end(), file.warnings.begin(), file.warnings.end());
+    if (file.errors.empty())
         Checker(file, level, problems).run();
     return problems;
 }

@@ -6,8 +6,8 @@
 
 #include "LevelFile.h"
 
-// Every problem of the file at path, errors first, then warnings in board order.
-// Warnings are looked for only in a file without errors.
+// Every problem of the file at path: errors by line, then warnings. The board
+// is looked at for design warnings only in a file without errors.
 std::vector<LevelProblem> checkLevel(const std::string& path);
 
 // "line 4: cell (3, 2): error: text", without the line or cell part where it does not apply.

@@ -124,7 +124,6 @@ LevelFile readLevelFile(LevelData& level, const std::string& path)
         addError(file, 0, "cannot open the file");
         return file;
     }
-    file.opened = true;
 
     bool given[KeyCount] = {};
     int values[KeyCount] = {};
@@ -162,7 +161,11 @@ LevelFile readLevelFile(LevelData& level, const std::string& path)
         }
         int number = 0;
         if (!fromString(value, number, std::dec)) {
-            addError(file, lineNumber, "the value of " + quoted(key) + " is not a number");
+            LevelProblem problem;
+            problem.line = lineNumber;
+            problem.error = false;
+            problem.message = "the value of " + quoted(key) + " is not a number; the line is skipped";
+            file.warnings.push_back(problem);
             continue;
         }
         given[key] = true;

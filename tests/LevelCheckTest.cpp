@@ -71,6 +71,8 @@ TEST(LevelCheck, DesignWarningsNameTheCell)
         {"truck parks on a belt", levels::rows({"", "", "", "", "", "", "", "", "", "....VBBBBBBBBJ"}), "",
          "cell (4, 9): warning: the truck parks on top of the object at (5, 9)"},
         {"empty trucks", cleanRows(), "cratespertruck=0\n", "warning: \"cratespertruck\" is not above 0"},
+        {"garbled value", cleanRows(), "cratespertruck=ten\n",
+         "line 10: warning: the value of \"cratespertruck\" is not a number"},
         {"negative trucks", cleanRows(), "amountoftrucks=-1\n", "warning: \"amountoftrucks\" is negative"},
     };
     for (const auto& c : cases) {

@@ -255,7 +255,7 @@ TEST(LevelData, BrokenFilesAreRejected)
         {"height negative", levels::text("VBBJ", "height=-3\n"), 9},
         {"height absurd", levels::text("VBBJ", "height=2000000000\n"), 9},
         {"height changed after tiles", good + "height=7\n", 10},
-        {"value not a number", levels::text("VBBJ", "cratespertruck=ten\n"), 9},
+        {"value not a number and no other", without("cratespertruck") + "cratespertruck=ten\n", 8},
         {"crateinterval below 1", levels::text("VBBJ", "crateinterval=0\n"), 9},
         {"cratespeed negative", levels::text("VBBJ", "cratespeed=-5\n"), 9},
         {"cratespeed absurd", levels::text("VBBJ", "cratespeed=10000001\n"), 9},
@@ -292,6 +292,7 @@ TEST(LevelData, ValidEdgesAreAccepted)
         {"layout keys repeated after tiles", levels::text("VBJ") + "width=18\nheight=6\n"},
         {"play keys after tiles", without("cratespeed") + "cratespeed=5\n"},
         {"no truckdelay", without("truckdelay")},
+        {"a later value that is not a number", levels::text("VBBJ", "cratespertruck=ten\n")},
     };
     for (const auto& c : cases) {
         LevelData scratch;
