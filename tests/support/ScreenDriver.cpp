@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dirent.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "Application.h"
 #include "Harness.h"
@@ -97,6 +101,34 @@ bool waitFor(const std::function<bool()>& condition)
         SDL_Delay(5);
     }
     return condition();
+}
+
+long musicReadPosition(const std::string& file)
+{
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds)
+        return -1;
+    long position = -1;
+    while (const dirent* entry = readdir(fds)) {
+        const std::string fd = entry->d_name;
+        char target[4096];
+        const ssize_t length = readlink(("/proc/self/fd/" + fd).c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            continue;
+        const std::string path(target, static_cast<std::size_t>(length));
+        if (path.size() < file.size() + 1 || path.compare(path.size() - file.size() - 1, std::string::npos, "/" + file) != 0)
+            continue;
+        std::ifstream info("/proc/self/fdinfo/" + fd);
+        std::string key;
+        while (info >> key) {
+            if (key == "pos:") {
+                info >> position;
+                break;
+            }
+        }
+    }
+    closedir(fds);
+    return position;
 }
 
 void paint(int red, int green, int blue) { tovi::Application::instance().getWindow().clear(red, green, blue); }

@@ -43,6 +43,10 @@ void silence();
 // Waits (up to two seconds of real time) for the mixer's audio thread to reach a state.
 bool waitFor(const std::function<bool()>& condition);
 
+// How far the mixer has read into a streamed music file (a path under media/),
+// or -1 when the file is not open. Starting a track again goes back to its start.
+long musicReadPosition(const std::string& file);
+
 // Fills the screen with one colour, so that a frame drawn afterwards shows what it covered.
 void paint(int red, int green, int blue);
 bool screenIs(int red, int green, int blue);
