@@ -18,8 +18,8 @@ struct Line {
     bool centred;
 };
 
+// Everything not made by the libraries, the font and the SoundFont below was made by the team.
 const char* const Team = "The Palletto developers";
-const char* const MusicMaker = "The Palletto developers";
 
 const Line Roll[] = {
     {"CREDITS", Large, true},
@@ -39,20 +39,20 @@ const Line Roll[] = {
     {"GP2x Testers", Medium, false},
     {"The automated test suite", Small, false},
     {Team, Small, false},
-    {"Every player who reports a bug", Small, false},
+    {"Everyone who reports a bug", Small, false},
     {"Fonts", Medium, false},
     {"Terminus Font", Small, false},
-    {"SIL Open Font License", Small, false},
+    {"by Dimitar Zhekov, SIL OFL", Small, false},
     {"Sound Effects", Medium, false},
     {"Our own synthesizer", Small, false},
-    {"FluidSynth", Small, false},
-    {"FluidR3 GM SoundFont", Small, false},
+    {"FluidSynth, FluidR3 Mono GM", Small, false},
+    {"Frank Wen, Michael Cowgill", Small, false},
     {"Menu Music", Medium, false},
-    {MusicMaker, Small, false},
+    {Team, Small, false},
     {"Highscore Music", Medium, false},
-    {MusicMaker, Small, false},
+    {Team, Small, false},
     {"Game Music", Medium, false},
-    {MusicMaker, Small, false},
+    {Team, Small, false},
     {"", Medium, false},
     {"Special thanks to", Medium, true},
     {"The R.O.V.E. organisers", Small, true},

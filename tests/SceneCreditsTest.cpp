@@ -110,6 +110,16 @@ TEST_F(Credits, RollHasItsLinesSizesGapsAndIndents)
     EXPECT_EQ(lines()[30]->getText(), lines()[26]->getText()) << "game music credited as the menu music";
 }
 
+TEST_F(Credits, EveryLineFitsOnTheScreenWithTheShippedFont)
+{
+    ASSERT_GT(Text("A", 0.0f, 0.0f, Small).getWidth(), 0) << "the font is missing from media/";
+    for (const auto& line : lines()) {
+        SCOPED_TRACE(line->getText());
+        EXPECT_GE(line->getPosition().x, 0.0f);
+        EXPECT_LE(line->getPosition().x + static_cast<float>(line->getWidth()), 316.0f);
+    }
+}
+
 TEST_F(Credits, RollsUpAtAThirdOfAPixelPerStepAndStopsForGood)
 {
     std::vector<float> previous;
