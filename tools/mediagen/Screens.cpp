@@ -80,7 +80,10 @@ void floorTiles(Canvas& c, Rgb a, Rgb b, Rgb line, unsigned seed)
             const Iso iso{x, y};
             iso.rect(cr, -0.5, -0.5, 0.5, 0.5, 0.0);
             const Rgb base = (bx + by) % 2 ? a : b;
-            setColour(cr, shade(base, 0.97 + 0.01 * dice.roll(5)));
+            // Tiles darken a little toward the screen's corners, which keeps the eye on the middle.
+            const double dx = (x - W / 2.0) / W, dy = (y - H / 2.0) / H;
+            const double falloff = 1.0 - 0.28 * (dx * dx + dy * dy);
+            setColour(cr, shade(base, falloff * (0.97 + 0.01 * dice.roll(5))));
             cairo_fill(cr);
             iso.moveTo(cr, -0.5, -0.5, 0.0);
             iso.lineTo(cr, 0.5, -0.5, 0.0);
