@@ -18,17 +18,26 @@ constexpr double JingleHeadroomDb = 3.0;
 
 // A loop is played twice and the second pass kept: the first pass's reverb and
 // release tails then ring on into the loop's start, just as they will on repeat.
+// The synth's chorus and reverb modulators do not repeat with the loop, so the
+// kept pass starts on the third pass's opening (which is what truly follows its
+// end) and crossfades into its own within a fraction of a second.
 bool renderLoop(const Score& score, const std::string& soundFont, Signal& out)
 {
     const long length = score.lengthSamples();
-    // The limiter looks a little ahead, so render a few samples of the third pass too.
-    const long extra = 256;
+    const long crossfade = SampleRate / 4;
+    // The limiter looks a little ahead, so render a few samples beyond the crossfade.
+    const long extra = crossfade + 256;
     Signal full;
     if (!renderScore(score, soundFont, 3, 2 * length + extra, full))
         return false;
     scaleToRms(full, MusicRmsDb);
     limitPeaks(full, MusicPeakDb);
     out.assign(full.begin() + length, full.begin() + 2 * length);
+    for (long i = 0; i < crossfade; ++i) {
+        const float own = static_cast<float>(i) / static_cast<float>(crossfade);
+        const std::size_t k = static_cast<std::size_t>(i);
+        out[k] = own * out[k] + (1.0f - own) * full[static_cast<std::size_t>(2 * length + i)];
+    }
     return true;
 }
 

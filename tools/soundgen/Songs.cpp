@@ -240,7 +240,7 @@ Score winScore()
 {
     Score score{919, 5 * TicksPerBeat, {}, {}};  // 120 bpm
     const int arp = 0, brass = 1, voices = 2, choir = 3;
-    score.instruments = {{arp, SawLead, 100, 60, 127},
+    score.instruments = {{arp, SawLead, 127, 60, 127},
                          {brass, SynthBrass, 110, 70, 127},
                          {voices, SynthVoice, 120, 90, 127},
                          {choir, ChoirPad, 100, 90, 127},
@@ -248,7 +248,7 @@ Score winScore()
     // C major climbing two octaves in sixteenths...
     const int climb[] = {60, 64, 67, 72, 76, 79};
     for (int i = 0; i < 6; ++i)
-        score.add(i * 3, 3, arp, climb[i], 90 + i * 5);
+        score.add(i * 3, 3, arp, climb[i], 100 + i * 5);
     // ...then the whole chord, sung and blown, held to the end.
     const int landing = 6 * 3;
     const std::vector<int> chord = {60, 64, 67, 72, 76};
