@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -95,6 +96,7 @@ protected:
 
 TEST_F(SceneHighscoreTest, DefaultTableFromTheMenu)
 {
+    const tovi::Music* musicBefore = tovi::Music::getCurrent();
     arriveFromMenu();
     const std::vector<std::string> expected = {
         "1.|Your mom|25.000", "2.|Crateman|20.000",   "3.|Forklift9|16.250", "4.|Dock Boss|12.500",
@@ -117,7 +119,7 @@ TEST_F(SceneHighscoreTest, DefaultTableFromTheMenu)
     EXPECT_EQ(title.getPosition().x, 160.0f - 0.5f * static_cast<float>(title.getWidth()));
     EXPECT_EQ(title.getPosition().y, 2.0f);
     EXPECT_EQ(scene().getKeyboard(), nullptr);
-    EXPECT_FALSE(ResourceManager::instance().getMusic("game over").isCurrent()) << "no music from the menu";
+    EXPECT_EQ(tovi::Music::getCurrent(), musicBefore) << "no music from the menu";
 
     EXPECT_TRUE(leavesOn(tovi::mask(Button::A)));
     EXPECT_FALSE(fileExists()) << "the defaults are never written";
@@ -152,11 +154,68 @@ TEST_F(SceneHighscoreTest, OnlyAFreshExitPressLeaves)
 
 TEST_F(SceneHighscoreTest, AScoreThatDoesNotQualifyOnlyShowsTheTable)
 {
+    tovi::Music& gameOver = ResourceManager::instance().getMusic("game over");
+    ASSERT_TRUE(gameOver.isLoaded());
     arriveWith(250);
+    EXPECT_TRUE(gameOver.isCurrent()) << "a finished game brings the game over music";
     EXPECT_EQ(scene().getKeyboard(), nullptr);
     EXPECT_EQ(shownRows().back(), "10.|Noob|250");
     harness::steps(1);
     EXPECT_TRUE(leavesOn(tovi::mask(Button::Start)));
+
+    // Leaving fades the music out (the visit from the menu starts none).
+    Mix_HaltMusic();
+    gameOver.play();
+    arriveFromMenu();
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+}
+
+// A finished game, replayed step by step: the score arrives, the name is typed
+// with the pad and by touch, saved, and an exit press asks for the menu; the
+// next visit from the menu reads the name back from the file.
+TEST_F(SceneHighscoreTest, JourneyFromAFinishedGameBackToTheMenu)
+{
+    struct Event {
+        int step;
+        std::uint16_t buttons;
+        int touchX;  // -1: no touch, 0: lift
+        int touchY;
+    };
+    const std::uint16_t none = 0, down = tovi::mask(Button::Down), b = tovi::mask(Button::B),
+                        a = tovi::mask(Button::A);
+    const std::vector<Event> replay = {
+        {60, down, -1, 0}, {64, none, -1, 0},   // Q highlighted
+        {68, down, -1, 0}, {72, none, -1, 0},   // A
+        {76, b, -1, 0},    {80, none, -1, 0},   // types A
+        {84, none, 280, 160}, {86, none, 0, 0}, // touches L
+        {90, none, 260, 220}, {92, none, 0, 0}, // touches Return
+        {200, a, -1, 0},   {206, none, -1, 0},  // leaves
+    };
+    MessageQueue::instance().push(Channel::Highscore, Message::finalScore(5000));
+    scripted::enter("highscore");
+    int menuAskedAt = -1;
+    std::size_t next = 0;
+    for (int step = 0; step < 220; ++step) {
+        for (; next < replay.size() && replay[next].step == step; ++next) {
+            const Event& e = replay[next];
+            harness::hold(e.buttons);
+            if (e.touchX > 0) {
+                harness::pointerMove(e.touchX, e.touchY);
+                harness::pointerPress();
+            } else if (e.touchX == 0) {
+                harness::pointerRelease();
+            }
+        }
+        harness::steps(1);
+        if (menuAskedAt < 0 && scripted::requestedScene() == "menu")
+            menuAskedAt = step;
+    }
+    EXPECT_EQ(menuAskedAt, 201) << "held at 200, polled at its end, acted on in the next update";
+    EXPECT_NE(slurp(SceneHighscore::FileName).find("\n5000=mr L337\n5000=AL\n2500=Novice\n"), std::string::npos);
+
+    scripted::enter("highscore");
+    EXPECT_EQ(shownRows()[7], "8.|AL|5.000");
+    EXPECT_EQ(scene().getKeyboard(), nullptr);
 }
 
 TEST_F(SceneHighscoreTest, AQualifyingScoreIsNamedSavedAndBlinks)
