@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,4 +85,51 @@ TEST(MediaPictures, KeyboardShowsEveryKeyAtItsRectangle)
     const Uint32 key = keyboard.getSurface()->format->colorkey;
     for (int x = 0; x < 320; x += 16)
         EXPECT_EQ(pixel(keyboard, x, 40), key) << "x " << x;
+}
+
+namespace {
+struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+};
+
+// Bounding box of the visible pixels: not the colour key, or not fully transparent.
+Box visible(const tovi::Image& image)
+{
+    SDL_Surface* s = image.getSurface();
+    Box box;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = pixel(image, x, y);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(p, s->format, &r, &g, &b, &a);
+            const bool shown = (s->flags & SDL_SRCCOLORKEY) ? p != s->format->colorkey : a > 0;
+            if (shown) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    return box;
+}
+}  // namespace
+
+TEST(MediaPictures, LifeMarkerRestsCentredInItsSlot)
+{
+    // Placed as the game places them: the slot by (w div 2, h) at (x, 240), the marker by (20, h - 10) at (x, 228).
+    const tovi::Image& slot = picture("life shadow");
+    const tovi::Image& marker = picture("life");
+    ASSERT_NE(slot.getSurface(), nullptr);
+    ASSERT_NE(marker.getSurface(), nullptr);
+    const Box s = visible(slot), m = visible(marker);
+    const int slotLeft = -slot.getWidth() / 2, slotTop = 240 - slot.getHeight();
+    const int markerLeft = -20, markerTop = 228 - (marker.getHeight() - 10);
+    const double slotCentre = slotLeft + (s.left + s.right) / 2.0;
+    const double markerCentre = markerLeft + (m.left + m.right) / 2.0;
+    EXPECT_NEAR(markerCentre, slotCentre, 1.0);
+    EXPECT_GE(markerTop + m.top, slotTop + s.top);
+    EXPECT_LE(markerTop + m.bottom, slotTop + s.bottom);
+    // Neighbouring slots stand 18 px apart and must not run into each other.
+    EXPECT_LE(m.right - m.left + 1, 18);
+    EXPECT_LE(s.right - s.left + 1, 18);
 }

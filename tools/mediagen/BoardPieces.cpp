@@ -21,6 +21,7 @@ struct Layout {
     bool along13 = false;
     bool stub[4] = {false, false, false, false};
     int turn = -1;  // corner curve number, or -1
+    bool rowOnTop = true;  // at a crossing, which belt is laid over the other
 };
 
 // The corner that curve n winds around: the one between sides n + 1 and n + 2.
@@ -97,16 +98,15 @@ void slats(cairo_t* cr, const Layout& l, Rgb rubber, Rgb colour)
             piece.stub[side] = true;
             part(piece, side == 0 || side == 2);
         }
-    // A crossing belongs to the belt along the row, so that one is laid last.
-    if (l.along13) {
+    // At a crossing the belt the crates travel along is laid last, over the other.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool row = (pass == 1) == l.rowOnTop;
+        if (row ? !l.along02 : !l.along13)
+            continue;
         piece = Layout();
-        piece.along13 = true;
-        part(piece, false);
-    }
-    if (l.along02) {
-        piece = Layout();
-        piece.along02 = true;
-        part(piece, true);
+        piece.along02 = row;
+        piece.along13 = !row;
+        part(piece, row);
     }
     if (l.turn >= 0) {
         cairo_save(cr);
@@ -181,10 +181,10 @@ Canvas straightBelt(bool along02, int branchSide)
 
 Canvas crossBelt(bool along02)
 {
-    (void)along02;
     Layout l;
     l.along02 = true;
     l.along13 = true;
+    l.rowOnTop = along02;
     return belt(l, false);
 }
 

@@ -80,7 +80,10 @@ void floorTiles(Canvas& c, Rgb a, Rgb b, Rgb line, unsigned seed)
             const Iso iso{x, y};
             iso.rect(cr, -0.5, -0.5, 0.5, 0.5, 0.0);
             const Rgb base = (bx + by) % 2 ? a : b;
-            setColour(cr, shade(base, 0.97 + 0.01 * dice.roll(5)));
+            // Tiles darken a little toward the screen's corners, which keeps the eye on the middle.
+            const double dx = (x - W / 2.0) / W, dy = (y - H / 2.0) / H;
+            const double falloff = 1.0 - 0.28 * (dx * dx + dy * dy);
+            setColour(cr, shade(base, falloff * (0.97 + 0.01 * dice.roll(5))));
             cairo_fill(cr);
             iso.moveTo(cr, -0.5, -0.5, 0.0);
             iso.lineTo(cr, 0.5, -0.5, 0.0);
@@ -541,9 +544,10 @@ Canvas tutorial(const MediaSet& media, int page)
         small.drawCentred(c, "EACH COLOUR HAS ITS OWN SYMBOL:", W / 2, 134);
         for (int i = 0; i < palette::ColourCount; ++i) {
             Stage g(20, 20);
+            g.conveyor(8, 9, 0);
             g.gate(9, 9, 0, i);
-            g.crate(9, 9, i, 0);
-            g.draw(c, media, 12 + 51 * i - 140, 212 - 130);
+            g.crate(8.25, 9, i, 0);
+            g.draw(c, media, 38 + 51 * i - 160, 204 - 130);
         }
     } else if (page == 2) {
         pageFrame(c, media, "SWITCHES", 2);
