@@ -57,9 +57,9 @@ Score menuScore()
 {
     Score score{1225, 8 * TicksPerBar, {}, {}};  // 90 bpm: a beat is 14700 samples
     const int keys = 0, bass = 1, hook = 2;
-    score.instruments = {{keys, ElectricPiano, 96, 50, 40},
+    score.instruments = {{keys, ElectricPiano, 112, 50, 40},
                          {bass, FingerBass, 110, 10, 0},
-                         {hook, Vibraphone, 78, 70, 20},
+                         {hook, Vibraphone, 127, 70, 20},
                          {DrumChannel, 0, 118, 20, 0}};
     // Dm9, Bbmaj9, Gm9, A7(b9): two bars each, voiced close around middle C.
     const std::vector<std::vector<int>> voicings = {
@@ -103,7 +103,7 @@ Score menuScore()
     for (int half : {4, 6})
         for (const Phrase& p : hookLine)
             score.add(swung(half + p.sixteenth / 16, p.sixteenth % 16), p.sixteenths * 3, hook,
-                      p.key - (half == 6 ? 2 : 0), 86);
+                      p.key - (half == 6 ? 2 : 0), 92);
     return score;
 }
 
@@ -113,7 +113,7 @@ Score gameScore()
     const int bass = 0, pad = 1, arp = 2, lead = 3;
     score.instruments = {{bass, SynthBass, 108, 10, 0},
                          {pad, WarmPad, 72, 90, 60},
-                         {arp, SawLead, 92, 70, 80},
+                         {arp, SawLead, 108, 70, 80},
                          {lead, SquareLead, 80, 90, 70},
                          {DrumChannel, 0, 120, 15, 0}};
     // Am, F, C, G, one bar each.
@@ -159,10 +159,10 @@ Score gameOverScore()
 {
     Score score{1125, 12 * TicksPerBar, {}, {}};  // 98 bpm: a beat is 13500 samples
     const int bass = 0, piano = 1, sax = 2, organ = 3;
-    score.instruments = {{bass, FingerBass, 112, 10, 0},
-                         {piano, AcousticPiano, 92, 40, 0},
-                         {sax, TenorSax, 96, 60, 10},
-                         {organ, DrawbarOrgan, 58, 50, 30},
+    score.instruments = {{bass, FingerBass, 96, 10, 0},
+                         {piano, AcousticPiano, 127, 40, 0},
+                         {sax, TenorSax, 116, 60, 10},
+                         {organ, DrawbarOrgan, 100, 50, 30},
                          {DrumChannel, 0, 116, 30, 0}};
     // Twelve-bar changes in F: F7 x4, Bb7 x2, F7 x2, C7, Bb7, F7, C7.
     const char changes[] = "FFFFBBFFCBFC";
@@ -183,8 +183,8 @@ Score gameOverScore()
             score.add(shuffled(bar, beat * 2 + 1), 3, bass, root + (secondOfPair ? down[beat] : up[beat]), 70);
         }
         for (int beat = 0; beat < 4; ++beat)
-            score.chord(shuffled(bar, beat * 2 + 1), 3, piano, shellOf(chord), beat % 2 == 1 ? 82 : 66);
-        score.chord(shuffled(bar, 0), TicksPerBar - 2, organ, shellOf(chord), 60);
+            score.chord(shuffled(bar, beat * 2 + 1), 3, piano, shellOf(chord), beat % 2 == 1 ? 100 : 84);
+        score.chord(shuffled(bar, 0), TicksPerBar - 2, organ, shellOf(chord), 80);
 
         for (int eighth = 0; eighth < 8; ++eighth)
             score.hit(shuffled(bar, eighth), Ride, eighth % 2 == 0 ? 84 : 56);
