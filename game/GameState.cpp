@@ -1,7 +1,5 @@
 #include "GameState.h"
 
-#include <iterator>
-
 #include "Crate.h"
 #include "DepthOrder.h"
 #include "Truck.h"
@@ -58,13 +56,15 @@ void updateObjects(GameState& state)
 
 void releaseBoard(GameState& state)
 {
-    for (BoardObject* extra : state.extras)
-        delete extra;
-    state.extras.clear();
+    // Crates first: telling them apart reads every object in the list, the
+    // gate companions included, so those must still be alive.
     for (BoardObject* object : state.objects)
         if (object->kind == Crate)
             delete object;
     state.objects.clear();
+    for (BoardObject* extra : state.extras)
+        delete extra;
+    state.extras.clear();
     state.switches.clear();
     for (BoardObject* tile : state.level.tiles)
         delete tile;

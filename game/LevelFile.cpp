@@ -1,5 +1,6 @@
 #include "LevelFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ios>
 
@@ -123,10 +124,12 @@ LevelFile readLevelFile(LevelData& level, const std::string& path)
         addError(file, 0, "cannot open the file");
         return file;
     }
-    file.opened = true;
 
     bool given[KeyCount] = {};
-    int sizeLine = 0;
+    int values[KeyCount] = {};
+    // Line that last set each key, and the ones in force at the "tiles" line.
+    int setOn[KeyCount] = {};
+    int layoutSetOn[KeyCount] = {};
     int lineNumber = 0;
     std::string line;
     while (std::getline(in, line)) {
@@ -149,6 +152,7 @@ LevelFile readLevelFile(LevelData& level, const std::string& path)
             file.height = level.height;
             file.crateInterval = level.crateInterval;
             file.cratesPerTruck = level.cratesPerTruck;
+            std::copy(setOn, setOn + KeyCount, layoutSetOn);
             const Key layoutKeys[] = {Width, Height, CrateInterval, CratesPerTruck};
             for (Key k : layoutKeys)
                 if (!given[k])
@@ -157,66 +161,65 @@ LevelFile readLevelFile(LevelData& level, const std::string& path)
         }
         int number = 0;
         if (!fromString(value, number, std::dec)) {
-            addError(file, lineNumber, "the value of " + quoted(key) + " is not a number");
+            LevelProblem problem;
+            problem.line = lineNumber;
+            problem.error = false;
+            problem.message = "the value of " + quoted(key) + " is not a number; the line is skipped";
+            file.warnings.push_back(problem);
             continue;
         }
         given[key] = true;
+        setOn[key] = lineNumber;
         switch (key) {
-        case Width:
-            level.width = number;
-            if (number != LevelWidth)
-                addError(file, lineNumber, "\"width\" must be 18, the length of a row of the tiles value");
-            break;
-        case Height:
-            level.height = number;
-            if (number < 1 || number > MaxLevelHeight)
-                addError(file, lineNumber, "\"height\" must be 1 to " + std::to_string(MaxLevelHeight));
-            else if (file.tilesLine > 0)
-                sizeLine = lineNumber;
-            break;
-        case CrateSpeed:
-            level.crateSpeed = static_cast<float>(number) / 10000000.0f;
-            if (number < 0 || number > MaxCrateSpeed)
-                addError(file, lineNumber, "\"cratespeed\" must be 0 to " + std::to_string(MaxCrateSpeed));
-            break;
-        case CrateInterval:
-            level.crateInterval = static_cast<float>(number);
-            if (number < 1)
-                addError(file, lineNumber, "\"crateinterval\" must be at least 1");
-            break;
-        case CrateSpeedIncrement:
-            level.crateSpeedIncrement = static_cast<float>(number) / 100000000.0f;
-            if (number < 0 || number > MaxCrateSpeedIncrement)
-                addError(file, lineNumber,
-                         "\"cratespeedincrement\" must be 0 to " + std::to_string(MaxCrateSpeedIncrement));
-            break;
-        case CratesPerTruck:
-            level.cratesPerTruck = number;
-            break;
+        case Width: level.width = number; break;
+        case Height: level.height = number; break;
+        case CrateSpeed: level.crateSpeed = static_cast<float>(number) / 10000000.0f; break;
+        case CrateInterval: level.crateInterval = static_cast<float>(number); break;
+        case CrateSpeedIncrement: level.crateSpeedIncrement = static_cast<float>(number) / 100000000.0f; break;
+        case CratesPerTruck: level.cratesPerTruck = number; break;
         case TruckDelay:
             level.truckDelay = number;
             file.ownTruckDelay = number > 0;
             break;
-        case TruckCount:
-            level.truckCount = number;
-            break;
-        default:
-            break;
+        case TruckCount: level.truckCount = number; break;
+        default: break;
         }
+        values[key] = number;
     }
 
     if (file.tilesLine == 0) {
         addError(file, 0, "no \"tiles\" line");
         return file;
     }
-    if (level.height != file.height && sizeLine > 0)
-        addError(file, sizeLine, "\"height\" changes after the \"tiles\" line; the board was laid out with " +
-                                     std::to_string(file.height) + " rows");
     const Key playKeys[] = {CrateSpeed, CrateSpeedIncrement, TruckCount};
     for (Key k : playKeys)
         if (!given[k])
             addError(file, 0, quoted(k) + " is missing");
-    if (file.width == LevelWidth && file.height >= 1 && file.height <= MaxLevelHeight)
+
+    // The board is laid out with the values in force at the "tiles" line and
+    // played with the final ones: both must be sound, and the size must agree.
+    bool layoutSound = given[Width] && given[Height];
+    if (given[Width] && file.width != LevelWidth) {
+        addError(file, layoutSetOn[Width], "\"width\" must be 18, the length of a row of the tiles value");
+        layoutSound = false;
+    } else if (level.width != file.width) {
+        addError(file, setOn[Width], "\"width\" changes after the \"tiles\" line");
+    }
+    if (given[Height] && (file.height < 1 || file.height > MaxLevelHeight)) {
+        addError(file, layoutSetOn[Height], "\"height\" must be 1 to " + std::to_string(MaxLevelHeight));
+        layoutSound = false;
+    } else if (level.height != file.height) {
+        addError(file, setOn[Height], "\"height\" changes after the \"tiles\" line; the board was laid out with " +
+                                          std::to_string(file.height) + " rows");
+    }
+    if (given[CrateInterval] && file.crateInterval < 1.0f)
+        addError(file, layoutSetOn[CrateInterval], "\"crateinterval\" must be at least 1");
+    if (given[CrateSpeed] && (values[CrateSpeed] < 0 || values[CrateSpeed] > MaxCrateSpeed))
+        addError(file, setOn[CrateSpeed], "\"cratespeed\" must be 0 to " + std::to_string(MaxCrateSpeed));
+    if (given[CrateSpeedIncrement] && (values[CrateSpeedIncrement] < 0 || values[CrateSpeedIncrement] > MaxCrateSpeedIncrement))
+        addError(file, setOn[CrateSpeedIncrement],
+                 "\"cratespeedincrement\" must be 0 to " + std::to_string(MaxCrateSpeedIncrement));
+    if (layoutSound)
         checkTiles(file);
     return file;
 }

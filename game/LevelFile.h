@@ -37,7 +37,6 @@ TileCode tileCode(char byte);
 // A level file as read: the tiles value with the layout numbers in force when
 // it was read, and every rule the file breaks.
 struct LevelFile {
-    bool opened = false;
     std::string tiles;
     // Line of the "tiles" key, 0 when the file has none.
     int tilesLine = 0;
@@ -48,6 +47,8 @@ struct LevelFile {
     // The file gave "truckdelay" with a positive value.
     bool ownTruckDelay = false;
     std::vector<LevelProblem> errors;
+    // Lines the game skips but a designer would want to hear about.
+    std::vector<LevelProblem> warnings;
 };
 
 // Applies the file's key lines to level in file order (later keys win) and
