@@ -179,6 +179,8 @@ TEST_F(AnimationTest, UnusableSpeedHoldsTheAnimationStill)
 
 TEST_F(AnimationTest, EachObjectIsRegisteredForItsOwnLifetime)
 {
+    // Scenes own animations of their own from static initialisation on.
+    const std::size_t before = tovi::Application::instance().getAnimations().size();
     auto* first = new Animation(&images[0]);
     EXPECT_TRUE(registered(first));
     {
@@ -193,7 +195,7 @@ TEST_F(AnimationTest, EachObjectIsRegisteredForItsOwnLifetime)
     EXPECT_TRUE(registered(first));
     delete first;
     EXPECT_FALSE(registered(first));
-    EXPECT_EQ(tovi::Application::instance().getAnimations().size(), 1u);
+    EXPECT_EQ(tovi::Application::instance().getAnimations().size(), before + 1);
 }
 
 TEST_F(AnimationTest, MainLoopStepsEveryLiveAnimationOncePerUpdate)

@@ -419,6 +419,9 @@ TEST_F(GameSceneTest, TheFifthLostCrateFailsTheLevelAndLeaves300StepsLater)
     EXPECT_FLOAT_EQ(marker->target.y, 240.0f - 12.0f);
     const int score = state.score;
 
+    // The eight mixer channels are still busy with the losses' sounds, which
+    // play in real time while the steps here run much faster.
+    Mix_HaltChannel(-1);
     harness::steps(1);
     ASSERT_TRUE(game.isEnding());
     EXPECT_FALSE(game.isWon());

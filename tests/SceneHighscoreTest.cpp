@@ -163,10 +163,12 @@ TEST_F(SceneHighscoreTest, AScoreThatDoesNotQualifyOnlyShowsTheTable)
     harness::steps(1);
     EXPECT_TRUE(leavesOn(tovi::mask(Button::Start)));
 
-    // Leaving fades the music out (the visit from the menu starts none).
+    // Leaving fades the music out (the visit from the menu starts none). The
+    // credits follow here because they leave the music alone.
+    arriveFromMenu();
     Mix_HaltMusic();
     gameOver.play();
-    arriveFromMenu();
+    tovi::Application::instance().changeScene("credits");
     EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
 }
 

@@ -30,10 +30,13 @@ constexpr ButtonNumber Numbers[] = {
 
 // Keeps the timer two milliseconds past the step that is due next, so each
 // pass of the loop runs exactly one step, however the float sum has rounded.
+bool restarting = false;
+
 std::uint32_t lockstepTicks()
 {
     tovi::Application& application = tovi::Application::instance();
-    if (!application.isRunning())
+    // The timer is reset before the loop starts, or restarts: that is time zero.
+    if (!application.isRunning() || restarting)
         return ClockBase;
     const double due = static_cast<double>(application.getNextUpdate()) * 1000.0;
     return ClockBase + static_cast<std::uint32_t>(std::llround(due)) + 2;
@@ -89,7 +92,13 @@ tovi::Application& app()
     return application;
 }
 
-void start() { app().startLoop(); }
+void start()
+{
+    tovi::Application& application = app();
+    restarting = true;
+    application.startLoop();
+    restarting = false;
+}
 
 void steps(int n)
 {
