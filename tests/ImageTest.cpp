@@ -99,6 +99,9 @@ TEST_F(ImageTest, SpritePlacementTruncatesPositionMinusOriginTowardZero)
         {50.0f, 60.0f, 2.0f, 2.0f, {48, 58, 51, 61}},
         {318.0f, 238.0f, 0.0f, 0.0f, {318, 238, 319, 239}},
         {5.0f, 5.0f, 6.9f, 0.0f, {0, 5, 2, 8}},
+        // Beyond the 16-bit coordinate range: off the screen, never wrapped back onto it.
+        {65546.0f, 10.0f, 0.0f, 0.0f, {320, 240, -1, -1}},
+        {10.0f, -65530.0f, 0.0f, 0.0f, {320, 240, -1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "position (" << c.x << ", " << c.y << ") origin (" << c.originX << ", "

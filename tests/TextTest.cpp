@@ -43,6 +43,9 @@ TEST_F(TextTest, WidthIsTheSumOfGlyphWidthsLessTheOverlap)
         {"{|}~\x7f", Small, -5},
         {"\x80\xc1\xff", Medium, -6},
         {std::string("A\0B", 3), Small, 7 - 1 + 7},
+        // The constructor stores any size; one outside the three measures and draws as Small.
+        {"AB", 7, 14},
+        {"AB", -1, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" at size " << c.size);

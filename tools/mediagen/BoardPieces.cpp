@@ -8,8 +8,8 @@
 
 namespace pieces {
 namespace {
-constexpr double BeltHalf = 0.30;  // half width of the moving belt, in cells
-constexpr double RailHalf = 0.37;  // half width including the side rails
+constexpr double BeltHalf = 0.23;  // half width of the moving belt, in cells
+constexpr double RailHalf = 0.30;  // half width including the side rails
 constexpr double BeltTop = 4.0;    // pixel heights
 constexpr double RailTop = 6.0;
 
@@ -21,6 +21,7 @@ struct Layout {
     bool along13 = false;
     bool stub[4] = {false, false, false, false};
     int turn = -1;  // corner curve number, or -1
+    bool rowOnTop = true;  // at a crossing, which belt is laid over the other
 };
 
 // The corner that curve n winds around: the one between sides n + 1 and n + 2.
@@ -68,37 +69,67 @@ void fillLayout(cairo_t* cr, const Layout& l, double hw, double z, Rgb colour)
 }
 
 // Cross slats of the belt, at fixed board places so neighbouring belts continue them.
-void slats(cairo_t* cr, const Layout& l, Rgb colour)
+// Each part of the layout gets its own, clipped to that part.
+void slats(cairo_t* cr, const Layout& l, Rgb rubber, Rgb colour)
 {
-    cairo_save(cr);
-    BeltIso.plane(cr, BeltTop);
-    layoutPath(cr, l, BeltHalf);
-    cairo_clip(cr);
-    for (int i = 0; i < 4; ++i) {
-        const double t = -0.375 + 0.25 * i;
-        if (l.along02 || l.stub[0] || l.stub[2])
-            cairo_rectangle(cr, t - 0.035, -0.5, 0.07, 1.0);
-        if (l.along13 || l.stub[1] || l.stub[3])
-            cairo_rectangle(cr, -0.5, t - 0.035, 1.0, 0.07);
+    const auto part = [&](const Layout& piece, bool acrossU) {
+        // The part's own rubber first, so slats of a part below it do not show through.
+        fillLayout(cr, piece, BeltHalf, BeltTop, rubber);
+        cairo_save(cr);
+        BeltIso.plane(cr, BeltTop);
+        layoutPath(cr, piece, BeltHalf);
+        cairo_clip(cr);
+        for (int i = 0; i < 4; ++i) {
+            const double t = -0.375 + 0.25 * i;
+            if (acrossU)
+                cairo_rectangle(cr, t - 0.035, -0.5, 0.07, 1.0);
+            else
+                cairo_rectangle(cr, -0.5, t - 0.035, 1.0, 0.07);
+        }
+        cairo_identity_matrix(cr);
+        setColour(cr, colour);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    };
+    Layout piece;
+    for (int side = 0; side < 4; ++side)
+        if (l.stub[side]) {
+            piece = Layout();
+            piece.stub[side] = true;
+            part(piece, side == 0 || side == 2);
+        }
+    // At a crossing the belt the crates travel along is laid last, over the other.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool row = (pass == 1) == l.rowOnTop;
+        if (row ? !l.along02 : !l.along13)
+            continue;
+        piece = Layout();
+        piece.along02 = row;
+        piece.along13 = !row;
+        part(piece, row);
     }
     if (l.turn >= 0) {
+        cairo_save(cr);
+        BeltIso.plane(cr, BeltTop);
+        layoutPath(cr, l, BeltHalf);
+        cairo_clip(cr);
         double cu, cv;
         turnCorner(l.turn, cu, cv);
         const double start = std::atan2(-cv, -cu) - M_PI / 4;
         for (int i = 0; i < 4; ++i) {
-            const double a = start + (i + 0.5) * M_PI / 8 * 2;
-            const double ca = std::cos(a), sa = std::sin(a), nx = -sa * 0.035, ny = ca * 0.035;
-            cairo_move_to(cr, cu + ca * 0.15 + nx, cv + sa * 0.15 + ny);
-            cairo_line_to(cr, cu + ca * 0.85 + nx, cv + sa * 0.85 + ny);
-            cairo_line_to(cr, cu + ca * 0.85 - nx, cv + sa * 0.85 - ny);
-            cairo_line_to(cr, cu + ca * 0.15 - nx, cv + sa * 0.15 - ny);
+            const double a = start + (i + 0.5) * M_PI / 8;
+            const double ca = std::cos(a), sa = std::sin(a), nx = -sa * 0.03, ny = ca * 0.03;
+            cairo_move_to(cr, cu + ca * 0.2 + nx, cv + sa * 0.2 + ny);
+            cairo_line_to(cr, cu + ca * 0.8 + nx, cv + sa * 0.8 + ny);
+            cairo_line_to(cr, cu + ca * 0.8 - nx, cv + sa * 0.8 - ny);
+            cairo_line_to(cr, cu + ca * 0.2 - nx, cv + sa * 0.2 - ny);
             cairo_close_path(cr);
         }
+        cairo_identity_matrix(cr);
+        setColour(cr, colour);
+        cairo_fill(cr);
+        cairo_restore(cr);
     }
-    cairo_identity_matrix(cr);
-    setColour(cr, colour);
-    cairo_fill(cr);
-    cairo_restore(cr);
 }
 
 Canvas belt(const Layout& l, bool lit)
@@ -130,8 +161,9 @@ Canvas belt(const Layout& l, bool lit)
     fillLayout(cr, l, BeltHalf, RailTop, rail);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
-    fillLayout(cr, l, BeltHalf, BeltTop, lit ? Rgb{92, 84, 70} : palette::Rubber);
-    slats(cr, l, lit ? Rgb{150, 132, 88} : palette::RubberSlat);
+    const Rgb rubber = lit ? Rgb{92, 84, 70} : palette::Rubber;
+    fillLayout(cr, l, BeltHalf, BeltTop, rubber);
+    slats(cr, l, rubber, lit ? Rgb{150, 132, 88} : palette::RubberSlat);
     c.sanitise();
     return c;
 }
@@ -149,10 +181,10 @@ Canvas straightBelt(bool along02, int branchSide)
 
 Canvas crossBelt(bool along02)
 {
-    (void)along02;
     Layout l;
     l.along02 = true;
     l.along13 = true;
+    l.rowOnTop = along02;
     return belt(l, false);
 }
 
@@ -213,7 +245,8 @@ Canvas gate(int colour, int variant, bool front)
         // Far entrance post.
         iso.box(cr, -e - 0.05, -e - 0.05, -e + 0.07, -e + 0.07, 0.0, 30.0, palette::Steel, palette::SteelDark,
                 shade(palette::SteelDark, 0.8));
-        drawSymbol(cr, colour, iso.x(e, 0), iso.y(e, 0, 27.0), 9.0, palette::White);
+        // A warning lamp over the doorway; the colour's symbol is on the sign in front.
+        iso.wall(cr, e, -0.12, e, 0.12, 24.0, 28.0, palette::Glow);
     } else {
         // Near side wall, low enough to see the crate go in.
         iso.box(cr, -e, e - 0.06, e, e + 0.04, 0.0, 12.0, mix(base, palette::White, 0.3), base, shade(base, 0.75));
@@ -226,11 +259,14 @@ Canvas gate(int colour, int variant, bool front)
                 shade(palette::SteelDark, 0.8));
         iso.box(cr, -e - 0.05, -e - 0.05, -e + 0.07, e + 0.05, 26.0, 32.0, mix(base, palette::White, 0.35), base,
                 shade(base, 0.7));
-        const double sx = iso.x(-e, 0), sy = iso.y(-e, 0, 29.0) - 6.0;
-        cairo_rectangle(cr, sx - 7, sy - 6, 14, 12);
+        const double sx = iso.x(-e, 0), sy = iso.y(-e, 0, 29.0) - 7.0;
+        cairo_rectangle(cr, sx - 8, sy - 7, 16, 14);
         setColour(cr, shade(base, 0.85));
         cairo_fill(cr);
-        drawSymbol(cr, colour, sx, sy, 9.0, palette::White);
+        cairo_rectangle(cr, sx - 7, sy - 6, 14, 1);
+        setColour(cr, mix(base, palette::White, 0.4));
+        cairo_fill(cr);
+        drawSymbol(cr, colour, sx, sy + 0.5, 10.0, palette::White);
     }
     c.outline(palette::Outline, false);
     if (variant == 1)

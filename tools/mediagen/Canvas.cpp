@@ -22,11 +22,7 @@ Canvas::~Canvas() { close(); }
 Canvas::Canvas(const Canvas& other) : w(other.w), h(other.h), alpha(other.alpha)
 {
     open();
-    cairo_surface_flush(other.surf);
-    cairo_surface_flush(surf);
-    std::memcpy(cairo_image_surface_get_data(surf), cairo_image_surface_get_data(other.surf),
-                static_cast<size_t>(cairo_image_surface_get_stride(surf) * h));
-    cairo_surface_mark_dirty(surf);
+    copyPixels(other);
 }
 
 Canvas& Canvas::operator=(const Canvas& other)
@@ -37,16 +33,18 @@ Canvas& Canvas::operator=(const Canvas& other)
         h = other.h;
         alpha = other.alpha;
         open();
-        paste(other, 0, 0);
-        if (!alpha) {
-            // paste skips the key; copy it too so the copy is exact.
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    if (other.isKey(x, y))
-                        set(x, y, Magenta);
-        }
+        copyPixels(other);
     }
     return *this;
+}
+
+void Canvas::copyPixels(const Canvas& other)
+{
+    cairo_surface_flush(other.surf);
+    cairo_surface_flush(surf);
+    std::memcpy(cairo_image_surface_get_data(surf), cairo_image_surface_get_data(other.surf),
+                static_cast<size_t>(cairo_image_surface_get_stride(surf) * h));
+    cairo_surface_mark_dirty(surf);
 }
 
 void Canvas::open()

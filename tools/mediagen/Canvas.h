@@ -50,6 +50,7 @@ public:
 private:
     void open();
     void close();
+    void copyPixels(const Canvas& other);
 
     int w;
     int h;

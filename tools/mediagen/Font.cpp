@@ -60,7 +60,6 @@ bool GlyphFont::build(const std::string& fontPath, const FontStyle& style, std::
         if (c != ' ' && !FT_Load_Char(face, static_cast<FT_ULong>(static_cast<unsigned char>(c)),
                                       FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) {
             const FT_Bitmap& bm = face->glyph->bitmap;
-            const int left = face->glyph->bitmap_left;
             const int cellTop = ascender - face->glyph->bitmap_top;
             int minX = 1 << 20, maxX = -1;
             for (unsigned r = 0; r < bm.rows; ++r)
@@ -81,7 +80,13 @@ bool GlyphFont::build(const std::string& fontPath, const FontStyle& style, std::
                     }
                     b.rows.push_back(row);
                 }
-                (void)left;
+            }
+            // A monospaced face draws the hyphen as wide as a letter; a proportional font wants it shorter.
+            if (c == '-' && b.width > 4) {
+                const int keep = (b.width * 2 + 2) / 3, cut0 = (b.width - keep) / 2;
+                for (std::vector<bool>& row : b.rows)
+                    row = std::vector<bool>(row.begin() + cut0, row.begin() + cut0 + keep);
+                b.width = keep;
             }
         }
         cut[c] = b;
@@ -89,15 +94,27 @@ bool GlyphFont::build(const std::string& fontPath, const FontStyle& style, std::
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 
-    // One band of rows for the whole size, from the highest to the lowest ink of the game's characters.
-    int first = 1 << 20, last = -1;
+    // One band of rows for the whole size, from the capitals' top to the lowest tail. The double
+    // quote stands higher than the capitals in Terminus; it is lowered to their top so that lines
+    // stay short enough to stack 20 px apart.
+    const auto inkTop = [](const Bitmap& b) {
+        for (size_t r = 0; r < b.rows.size(); ++r)
+            if (std::find(b.rows[r].begin(), b.rows[r].end(), true) != b.rows[r].end())
+                return b.top + static_cast<int>(r);
+        return 1 << 20;
+    };
+    const int first = inkTop(cut['A']);
+    int last = -1;
+    for (char c : all) {
+        Bitmap& b = cut[c];
+        if (inkTop(b) < first && inkTop(b) != 1 << 20)
+            b.top += first - inkTop(b);
+    }
     for (char c : gameCharacters()) {
         const Bitmap& b = cut[c];
         for (size_t r = 0; r < b.rows.size(); ++r)
-            if (std::find(b.rows[r].begin(), b.rows[r].end(), true) != b.rows[r].end()) {
-                first = std::min(first, b.top + static_cast<int>(r));
+            if (std::find(b.rows[r].begin(), b.rows[r].end(), true) != b.rows[r].end())
                 last = std::max(last, b.top + static_cast<int>(r));
-            }
     }
     rows = last - first + 1 + 2;
 

@@ -9,7 +9,7 @@ namespace {
 // Per size: Terminus strike, blank columns after the outline, width of the blank, overlap, fill.
 const FontStyle Styles[3] = {
     {16, 0, 5, 1, {255, 255, 255}, {226, 232, 246}},
-    {24, 1, 8, 2, {255, 255, 255}, {255, 224, 140}},
+    {24, 1, 13, 2, {255, 255, 255}, {255, 224, 140}},
     {32, 1, 11, 3, {255, 246, 150}, {255, 160, 36}},
 };
 const char* const SizeWords[3] = {"small", "medium", "large"};

@@ -7,12 +7,11 @@ namespace palette {
 // Crate and gate colours in the game's colour order: blue, green, orange, purple, red, yellow.
 constexpr int ColourCount = 6;
 constexpr const char* ColourNames[ColourCount] = {"blue", "green", "orange", "purple", "red", "yellow"};
-constexpr Rgb Crate[ColourCount] = {{38, 112, 232}, {46, 178, 72}, {246, 136, 28},
-                                    {150, 72, 204}, {222, 40, 48},  {250, 212, 36}};
+constexpr Rgb Crate[ColourCount] = {{30, 100, 226}, {40, 170, 72}, {250, 146, 30},
+                                    {178, 96, 228}, {214, 36, 44},  {250, 212, 36}};
 
 constexpr Rgb Outline{24, 20, 40};
 constexpr Rgb White{250, 250, 246};
-constexpr Rgb Night{28, 36, 72};
 constexpr Rgb Steel{164, 184, 212};
 constexpr Rgb SteelDark{86, 98, 128};
 constexpr Rgb Rubber{52, 56, 70};

@@ -80,7 +80,10 @@ void floorTiles(Canvas& c, Rgb a, Rgb b, Rgb line, unsigned seed)
             const Iso iso{x, y};
             iso.rect(cr, -0.5, -0.5, 0.5, 0.5, 0.0);
             const Rgb base = (bx + by) % 2 ? a : b;
-            setColour(cr, shade(base, 0.97 + 0.01 * dice.roll(5)));
+            // Tiles darken a little toward the screen's corners, which keeps the eye on the middle.
+            const double dx = (x - W / 2.0) / W, dy = (y - H / 2.0) / H;
+            const double falloff = 1.0 - 0.28 * (dx * dx + dy * dy);
+            setColour(cr, shade(base, falloff * (0.97 + 0.01 * dice.roll(5))));
             cairo_fill(cr);
             iso.moveTo(cr, -0.5, -0.5, 0.0);
             iso.lineTo(cr, 0.5, -0.5, 0.0);
@@ -146,6 +149,36 @@ int paragraph(Canvas& c, const GlyphFont& font, const std::string& text, int x, 
     if (!line.empty())
         flush();
     return y;
+}
+
+// A route drawn over a picture: a bright line with a dark edge and an arrow head.
+void route(cairo_t* cr, const std::vector<std::pair<double, double>>& points)
+{
+    const auto& a = points[points.size() - 2];
+    const auto& b = points.back();
+    const double angle = std::atan2(b.second - a.second, b.first - a.first);
+    for (int pass = 0; pass < 2; ++pass) {
+        const Rgb colour = pass == 0 ? palette::Outline : palette::Glow;
+        const double grow = pass == 0 ? 1.5 : 0.0;
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const bool last = i + 2 == points.size();
+            const double ex = last ? b.first - 6 * std::cos(angle) : points[i + 1].first;
+            const double ey = last ? b.second - 6 * std::sin(angle) : points[i + 1].second;
+            cairo_move_to(cr, points[i].first, points[i].second);
+            cairo_line_to(cr, ex, ey);
+        }
+        setColour(cr, colour);
+        cairo_set_line_width(cr, 2 + 2 * grow);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        const double tip = 2 * grow;
+        cairo_move_to(cr, b.first + tip * std::cos(angle), b.second + tip * std::sin(angle));
+        cairo_line_to(cr, b.first - (9 + tip) * std::cos(angle - 0.55), b.second - (9 + tip) * std::sin(angle - 0.55));
+        cairo_line_to(cr, b.first - (9 + tip) * std::cos(angle + 0.55), b.second - (9 + tip) * std::sin(angle + 0.55));
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
 }
 
 // A framed window onto the factory floor, with a little scene in it.
@@ -297,11 +330,8 @@ Canvas general()
     roundedRect(cr, 17, 31, W - 34, H - 36, 7);
     setColour(cr, {30, 42, 86});
     cairo_fill(cr);
-    for (int i = 0; i < 10; ++i) {
-        cairo_rectangle(cr, 20, 34 + 20 * i, W - 40, 19);
-        setColour(cr, i % 2 ? Rgb{30, 42, 86} : Rgb{34, 48, 96});
-        cairo_fill(cr);
-    }
+    // A soft light band near the top of the panel, nothing that would fight the scrolling credits.
+    verticalGradient(cr, 18, 32, W - 36, 40, {38, 54, 104}, {30, 42, 86});
     c.sanitise();
     return c;
 }
@@ -392,12 +422,9 @@ Canvas title(const MediaSet& media)
     s.switchTile(9, 15, 3, false, true);
     s.conveyor(10, 15, 0);
     s.gate(11, 15, 0, 4);
-    s.conveyor(8, 15, 2);
-    s.conveyor(7, 15, 1);
-    s.gate(7, 14, 1, 0);
-    s.crate(8.1, 13, 1, 0);
-    s.crate(9, 14.4, 4, 3);
-    s.draw(c, media, 0, 0);
+    s.crate(9, 12.1, 1, 1);
+    s.crate(9.9, 15, 4, 0);
+    s.draw(c, media, -26, 0);
     // Title board along the top.
     verticalGradient(cr, 0, 0, W, 74, {40, 62, 124}, {24, 36, 80});
     cairo_rectangle(cr, 0, 74, W, 2);
@@ -517,9 +544,10 @@ Canvas tutorial(const MediaSet& media, int page)
         small.drawCentred(c, "EACH COLOUR HAS ITS OWN SYMBOL:", W / 2, 134);
         for (int i = 0; i < palette::ColourCount; ++i) {
             Stage g(20, 20);
+            g.conveyor(8, 9, 0);
             g.gate(9, 9, 0, i);
-            g.crate(9, 9, i, 0);
-            g.draw(c, media, 12 + 51 * i - 140, 212 - 130);
+            g.crate(8.25, 9, i, 0);
+            g.draw(c, media, 38 + 51 * i - 160, 204 - 130);
         }
     } else if (page == 2) {
         pageFrame(c, media, "SWITCHES", 2);
@@ -533,17 +561,24 @@ Canvas tutorial(const MediaSet& media, int page)
             s.conveyor(8, 10, 3);
             s.conveyor(8, 11, 3);
             s.crate(6, 9, 3, 0);
-            window(c, media, s, 10 + 156 * side, 42, 144, 86, -58, -52);
+            const int x = 10 + 156 * side;
+            window(c, media, s, x, 42, 144, 86, -68, -82);
+            // The way the crate will go: in from the lower left, out up-left or down-right.
+            const double sx = x + 72, sy = 42 + 43 - 7;
+            if (side == 0)
+                route(cr, {{sx - 22, sy + 11}, {sx - 4, sy + 2}, {sx - 26, sy - 9}, {sx - 46, sy - 19}});
+            else
+                route(cr, {{sx - 22, sy + 11}, {sx - 2, sy + 1}, {sx + 22, sy + 13}, {sx + 44, sy + 24}});
         }
-        finger(cr, 257, 98);
-        small.drawCentred(c, "TAP", 232, 112);
-        paragraph(c, small,
-                  "A LIT SWITCH SENDS CRATES LEFT OR RIGHT. TAP IT TO FLIP IT, OR PICK A SWITCH WITH THE D-PAD AND "
-                  "FLIP IT WITH B.",
-                  12, 138, 240);
-        paragraph(c, small, "A CRATE GOES THE WAY THE SWITCH POINTS WHEN THE CRATE GETS THERE.", 12, 184, 240);
-        dpad(cr, 282, 156);
-        faceButton(c, media, "B", 282, 196, {232, 72, 64});
+        finger(cr, 290, 66);
+        small.drawCentred(c, "TAP", 292, 50);
+        const int y = paragraph(c, small,
+                                "A LIT SWITCH SENDS CRATES LEFT OR RIGHT. TAP IT TO FLIP IT, OR PICK IT WITH THE "
+                                "D-PAD AND FLIP IT WITH B.",
+                                12, 136, 250);
+        paragraph(c, small, "A CRATE TURNS THE WAY THE SWITCH POINTS AS IT ARRIVES.", 12, y + 4, 250);
+        dpad(cr, 290, 152);
+        faceButton(c, media, "B", 290, 192, {232, 72, 64});
     } else if (page == 3) {
         pageFrame(c, media, "SCORE AND LIVES", 3);
         c.paste(media.get("star"), 14, 44);
@@ -559,7 +594,7 @@ Canvas tutorial(const MediaSet& media, int page)
                                 "TRUCKS COME BACK TILL THE DAY'S LOADS RUN OUT. EMPTY TRUCKS AND CLEAR BELTS WIN THE "
                                 "LEVEL.",
                                 72, 128, 240);
-        paragraph(c, small, "THE BELTS GET FASTER AS YOU PLAY.", 72, y + 6, 240);
+        paragraph(c, small, "BELTS SPEED UP AS YOU PLAY.", 72, y + 6, 240);
     } else {
         pageFrame(c, media, "PAUSE AND MORE", 4);
         c.paste(media.get("button pause"), 14, 42);

@@ -210,7 +210,7 @@ Canvas creditsScreen(const MediaSet& media)
     const Line lines[] = {{"Graphics", 1, false, 20},
                           {"made with our own generator", 0, false, 45},
                           {"Fonts", 1, false, 95},
-                          {"Terminus Font by Dimitar Zhekov", 0, false, 120},
+                          {"Terminus Font by D. Zhekov", 0, false, 120},
                           {"terminus-font.sourceforge.net", 0, false, 145},
                           {"Special thanks to", 1, true, 195},
                           {"Anyone who provided feedback", 0, true, 220}};

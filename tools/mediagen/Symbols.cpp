@@ -78,9 +78,3 @@ void drawSymbol(cairo_t* cr, int colour, double cx, double cy, double size, Rgb 
     cairo_fill(cr);
     cairo_restore(cr);
 }
-
-const char* symbolName(int colour)
-{
-    static const char* const names[] = {"CIRCLE", "TRIANGLE", "SQUARE", "STAR", "PLUS", "HEART"};
-    return names[colour];
-}

@@ -9,5 +9,3 @@
 // filled with fill and ringed by a 1 px dark edge.
 // squash < 1 flattens it, as if painted on a lid seen at an angle.
 void drawSymbol(cairo_t* cr, int colour, double cx, double cy, double size, Rgb fill, double squash = 1.0);
-// The name of the symbol of a colour, for the tutorial.
-const char* symbolName(int colour);

@@ -49,7 +49,7 @@ int compareAll(const std::string& folder, const std::string& reference)
         }
     }
     if (differing)
-        std::fprintf(stderr, "mediagen: %d pictures differ; regenerate media/ with the media target\n", differing);
+        std::fprintf(stderr, "mediagen: %d pictures differ; regenerate media/ with the media_pictures target\n", differing);
     return differing ? 1 : 0;
 }
 }  // namespace
