@@ -83,6 +83,8 @@ protected:
     void SetUp() override
     {
         harness::openGameRun(true);
+        // Room for every blip of a busy step, so the sound a test watches for always gets a channel.
+        Mix_AllocateChannels(64);
         recorder = &harness::recordFinalScores();
     }
 
