@@ -69,7 +69,7 @@ const Line Roll[] = {
     {"Palletto v1.1", Medium, true},
 };
 
-SceneCredits* const creditsScene = new SceneCredits();
+SceneCredits* creditsScene = new SceneCredits();
 }  // namespace
 
 SceneCredits::SceneCredits() : tovi::Scene("credits"), latch(true) {}

@@ -38,7 +38,7 @@ float halfWidth(const tovi::Sprite& sprite)
 }
 
 // The one game scene, registered as "game" before main runs and never destroyed.
-SceneGame* const gameScene = new SceneGame();
+SceneGame* gameScene = new SceneGame();
 }  // namespace
 
 SceneGame::SceneGame()

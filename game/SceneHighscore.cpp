@@ -11,7 +11,7 @@ using tovi::Button;
 // The buttons that leave the screen; the pointer leaves it too.
 const Button ExitButtons[] = {Button::Start, Button::Select, Button::B, Button::A, Button::Y, Button::X};
 
-SceneHighscore* const highscore = new SceneHighscore();
+SceneHighscore* highscore = new SceneHighscore();
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 namespace {
 constexpr int PageCount = 4;
 
-SceneHowToPlay* const howToPlayScene = new SceneHowToPlay();
+SceneHowToPlay* howToPlayScene = new SceneHowToPlay();
 }  // namespace
 
 SceneHowToPlay::SceneHowToPlay() : tovi::Scene("howtoplay"), current(0), latch(true), countdown(0) {}

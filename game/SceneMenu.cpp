@@ -13,7 +13,7 @@ constexpr float ItemHeight = 37.0f;
 
 enum Item { Play = 0, HowToPlay = 1, Highscore = 2, Quit = 3 };
 
-SceneMenu* const menuScene = new SceneMenu();
+SceneMenu* menuScene = new SceneMenu();
 }  // namespace
 
 SceneMenu::SceneMenu() : tovi::Scene("menu"), selection(-1), pointerLatch(true), buttonLatch(true) {}

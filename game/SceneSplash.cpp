@@ -9,7 +9,7 @@ namespace {
 constexpr float BottomLineRise = 16.0f;
 constexpr float EdgeMargin = 6.0f;
 
-SceneSplash* const splashScene = new SceneSplash();
+SceneSplash* splashScene = new SceneSplash();
 }  // namespace
 
 SceneSplash::SceneSplash() : tovi::Scene("splash") {}

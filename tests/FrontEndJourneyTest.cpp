@@ -2,7 +2,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,7 +9,7 @@
 #include "Application.h"
 #include "Button.h"
 #include "Scene.h"
-#include "Timer.h"
+#include "Harness.h"
 
 int programMain(int argc, char** argv);
 
@@ -53,10 +52,6 @@ const Event Replay[] = {
     {300, 0, Pointer::Press, 10, 10},
 };
 
-// GP2X joystick numbers of the bits the replay uses.
-const std::pair<Button, int> JoystickNumbers[] = {
-    {Button::Right, 6}, {Button::Down, 4}, {Button::B, 13}, {Button::A, 12}, {Button::Select, 9},
-};
 
 std::uint16_t held = 0;
 int stepsRun = 0;
@@ -100,23 +95,11 @@ void playStep()
 
 TEST(FrontEndJourney, StartsOnTheSplashAndEndsFromTheCreditsWithStatusZero)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Lockstep clock: always just past the next step, so each pass runs one step.
-    tovi::Timer::setClock([] {
-        const tovi::Application& application = tovi::Application::instance();
-        if (!application.isRunning())
-            return std::uint32_t{1000};
-        return 1000 + static_cast<std::uint32_t>(std::llround(application.getNextUpdate() * 1000.0)) + 2;
+    harness::installSeams();
+    harness::setStepScript([](std::uint64_t) {
+        playStep();
+        harness::hold(held);
     });
-    tovi::RenderWindow::setJoystickReader([](int number) {
-        for (const auto& entry : JoystickNumbers) {
-            if (entry.second == number)
-                return (held & mask(entry.first)) != 0;
-        }
-        return false;
-    });
-    tovi::Application::instance().setStepHook(playStep);
 
     char name[] = "palletto";
     char* argv[] = {name, nullptr};

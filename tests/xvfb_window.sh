@@ -45,7 +45,7 @@ rmse() {
   local crop=${3:-320x240+0+0}
   /usr/bin/convert "$1" -crop "$crop" +repage "$work/a.png"
   /usr/bin/convert "$2" -background black -flatten -crop "$crop" +repage "$work/b.png"
-  /usr/bin/compare -metric RMSE "$work/a.png" "$work/b.png" null: 2>&1 | sed -E 's/.*\((.*)\)/\1/'
+  { /usr/bin/compare -metric RMSE "$work/a.png" "$work/b.png" null: 2>&1 || true; } | sed -E 's/.*\((.*)\)/\1/'
 }
 below() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a < b)}'; }
 

@@ -158,12 +158,21 @@ struct Need {
 
 bool AutoPlayer::act()
 {
-    SceneGame& game = gameScene();
-    const GameState& state = game.getState();
-    if (game.isPaused() || game.isEnding()) {
+    const BoardObject* urgent = choose();
+    if (!urgent) {
         steps(1);
         return false;
     }
+    tap(boardToScreen(urgent->position));
+    return true;
+}
+
+const BoardObject* AutoPlayer::choose() const
+{
+    SceneGame& game = gameScene();
+    const GameState& state = game.getState();
+    if (game.isPaused() || game.isEnding())
+        return nullptr;
     const View view(state);
     const Distances distances(view);
 
@@ -203,12 +212,7 @@ bool AutoPlayer::act()
             urgentDistance = entry.second.distance;
         }
     }
-    if (!urgent) {
-        steps(1);
-        return false;
-    }
-    tap(boardToScreen(urgent->position));
-    return true;
+    return urgent;
 }
 
 PlayResult playLevel(int number, int maxSteps)

@@ -1,6 +1,8 @@
 // An automated player: watches the board the way a player does and taps switches to route every crate home.
 #pragma once
 
+struct BoardObject;
+
 namespace harness {
 
 struct PlayResult {
@@ -25,6 +27,9 @@ public:
     // Taps a switch if one needs turning (two steps) or lets one step pass.
     // Returns whether it tapped.
     bool act();
+    // The switch that most urgently needs a tap now, or none; for scripts that
+    // drive the loop themselves.
+    const BoardObject* choose() const;
 };
 
 }  // namespace harness

@@ -84,7 +84,8 @@ tovi::Application& app()
     tovi::Application& application = tovi::Application::instance();
     if (!opened) {
         installSeams();
-        if (!application.init(320, 240, 16, "Palletto"))
+        // A journey's main may have opened the window already.
+        if (!application.getWindow().isOpen() && !application.init(320, 240, 16, "Palletto"))
             throw std::runtime_error("could not open the headless window");
         application.setUpdateRate(100.0f);
         opened = true;

@@ -1,0 +1,268 @@
+// Whole games through the real program: main's start-up, every scene registered by
+// static initialisation, the real media and levels, scores written to a temporary folder.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Application.h"
+#include "AutoPlayer.h"
+#include "Board.h"
+#include "Button.h"
+#include "Keyboard.h"
+#include "Music.h"
+#include "ResourceManager.h"
+#include "SceneGame.h"
+#include "SceneHighscore.h"
+#include "support/Journey.h"
+
+using tovi::Button;
+using tovi::mask;
+
+namespace {
+
+SceneGame& game() { return *dynamic_cast<SceneGame*>(tovi::Application::instance().getCurrentScene()); }
+SceneHighscore& highscores()
+{
+    return *dynamic_cast<SceneHighscore*>(tovi::Application::instance().getCurrentScene());
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Menu -> Play, win level 1 with the automated player, lose five crates in
+// level 2, name the score on the keyboard, back to the menu, Quit, and a fresh
+// input on the credits. The same road by buttons or by touch only.
+struct GameRoad {
+    explicit GameRoad(bool touch_) : touch(touch_) {}
+    bool touch;
+    int menuVisits = 0;
+    std::string lastScene;
+    int levelOneScore = -1;
+    int levelTwoStartScore = -1;
+    int levelTwoLost = 0;
+    bool keyboardSeen = false;
+    bool typed = false;
+    bool left = false;
+    int finalScore = -1;
+    std::vector<std::string> scenes;
+    harness::AutoPlayer player;
+
+    void operator()(journey::Journey& j)
+    {
+        if (j.step() == 1)
+            srand(1);  // the same crates on every run
+        const std::string scene = j.scene();
+        if (scenes.empty() || scenes.back() != scene)
+            scenes.push_back(scene);
+        const bool arrived = scene != lastScene;
+        lastScene = scene;
+        if (scene == "splash") {
+            touch ? j.tap(160, 120) : j.press(mask(Button::A));
+        } else if (scene == "menu" && arrived) {
+            ++menuVisits;
+            if (menuVisits == 1) {
+                touch ? j.tap(60, 90) : (j.press(mask(Button::Down)), j.press(mask(Button::B)));
+            } else if (touch) {
+                j.tap(60, 79 + 37 * 3 + 18);  // "Quit"
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    j.press(mask(Button::Down));
+                j.press(mask(Button::B));
+            }
+        } else if (scene == "game") {
+            playGame(j);
+        } else if (scene == "highscore") {
+            nameTheScore(j);
+        } else if (scene == "credits" && arrived) {
+            j.wait(10);
+            touch ? j.tap(300, 20) : j.press(mask(Button::A));
+        }
+    }
+
+    void playGame(journey::Journey& j)
+    {
+        const GameState& state = game().getState();
+        if (state.levelNumber == 1) {
+            if (game().isEnding() && game().isWon())
+                levelOneScore = state.score;
+            if (const BoardObject* urgent = player.choose()) {
+                const tovi::Vector2f point = boardToScreen(urgent->position);
+                j.tap(static_cast<int>(point.x), static_cast<int>(point.y));
+            }
+        } else if (state.levelNumber == 2) {
+            // Lets every crate go where the switches send it until five are lost.
+            if (levelTwoStartScore < 0)
+                levelTwoStartScore = state.score;
+            levelTwoLost = state.lostCount;
+            finalScore = state.score;
+        }
+    }
+
+    void nameTheScore(journey::Journey& j)
+    {
+        const Keyboard* keyboard = highscores().getKeyboard();
+        if (keyboard && keyboard->isActive() && !typed) {
+            keyboardSeen = true;
+            typed = true;
+            if (touch) {
+                j.tap(12 + 14, 120 + 14);     // Q
+                j.tap(27 + 14, 150 + 14);     // A
+                j.tap(237 + 36, 210 + 14);    // Return
+            } else {
+                // Q is the first key any direction highlights; from it, down to A,
+                // down twice to the space bar and right to Return.
+                const Button keys[] = {Button::Right, Button::B, Button::Down, Button::B,
+                                       Button::Down,  Button::Down, Button::Right, Button::B};
+                for (Button b : keys)
+                    j.press(mask(b));
+            }
+        } else if ((!keyboard || !keyboard->isActive()) && !left) {
+            left = true;
+            j.wait(10);
+            touch ? j.tap(160, 40) : j.press(mask(Button::A));
+        }
+    }
+};
+
+void expectTheWholeRoad(bool touch)
+{
+    GameRoad road(touch);
+    journey::Journey journey([&road](journey::Journey& j) { road(j); }, !touch);
+    EXPECT_EQ(journey.run(200000), 0);
+    EXPECT_LT(journey.step(), 200000u) << "the program did not end by itself";
+
+    const std::vector<std::string> expected = {"splash", "menu", "game", "highscore", "menu", "credits"};
+    EXPECT_EQ(road.scenes, expected);
+    EXPECT_GT(road.levelOneScore, 250) << "level 1 won with a score that enters the table";
+    EXPECT_EQ(road.levelTwoStartScore, road.levelOneScore) << "level 2 starts with the score carried over";
+    EXPECT_EQ(road.levelTwoLost, 5);
+    EXPECT_TRUE(road.keyboardSeen);
+    const std::string saved = fileText(journey.directory() + "/highscores.plh");
+    EXPECT_NE(saved.find(std::to_string(road.finalScore) + "=QA\n"), std::string::npos) << saved;
+}
+
+TEST(GameJourney, ByButtonsFromTheSplashToTheTableAndOut) { expectTheWholeRoad(false); }
+
+TEST(GameJourney, ByTouchOnlyWithoutAJoystick) { expectTheWholeRoad(true); }
+
+// Menu -> how-to-play through its four pages -> menu -> credits, with the menu
+// music started once and never restarted.
+TEST(GameJourney, TutorialAndBackKeepTheMenuMusicRunning)
+{
+    std::vector<std::string> scenes;
+    int menuVisits = 0;
+    bool fadeInEnded = false;
+    bool restarted = false;
+    bool menuTrackThroughout = true;
+    std::string lastScene;
+    bool acted = false;
+    tovi::Music* menuMusic = nullptr;
+    journey::Journey journey(
+        [&](journey::Journey& j) {
+            const std::string scene = j.scene();
+            if (scene != lastScene)
+                acted = false;
+            lastScene = scene;
+            if (scenes.empty() || scenes.back() != scene)
+                scenes.push_back(scene);
+            if (menuMusic) {
+                menuTrackThroughout = menuTrackThroughout && menuMusic->isCurrent();
+                const Mix_Fading fading = Mix_FadingMusic();
+                if (fading == MIX_NO_FADING)
+                    fadeInEnded = true;
+                else if (fading == MIX_FADING_IN && fadeInEnded)
+                    restarted = true;
+            }
+            if (scene == "splash") {
+                j.press(mask(Button::Start));
+            } else if (scene == "menu") {
+                if (!menuMusic)
+                    menuMusic = &ResourceManager::instance().getMusic("menu");
+                // Wait out the fade-in (real time) so a restart would show.
+                if (Mix_FadingMusic() != MIX_NO_FADING || acted)
+                    return;
+                acted = true;
+                ++menuVisits;
+                if (menuVisits == 1) {
+                    j.press(mask(Button::Down));
+                    j.press(mask(Button::Down));
+                    j.press(mask(Button::B));
+                } else {
+                    j.press(mask(Button::Start));
+                }
+            } else if (scene == "howtoplay" && !acted) {
+                acted = true;
+                for (int page = 0; page < 4; ++page)
+                    j.press(mask(Button::B));
+            } else if (scene == "credits" && !acted) {
+                acted = true;
+                j.wait(5);
+                j.press(mask(Button::X));
+            }
+        },
+        true);
+    EXPECT_EQ(journey.run(100000), 0);
+    const std::vector<std::string> expected = {"splash", "menu", "howtoplay", "menu", "credits"};
+    EXPECT_EQ(scenes, expected);
+    EXPECT_TRUE(fadeInEnded);
+    EXPECT_FALSE(restarted) << "the menu music started again";
+    EXPECT_TRUE(menuTrackThroughout);
+}
+
+// A game played through every shipped level ends on the high score screen,
+// which receives the score of the whole game.
+TEST(GameJourney, PastTheLastLevelTheHighScoreScreenGetsTheScore)
+{
+    harness::AutoPlayer player;
+    int lastLevel = 0;
+    int scoreSoFar = -1;
+    int offered = -1;
+    bool menuDone = false;
+    journey::Journey journey(
+        [&](journey::Journey& j) {
+            if (j.step() == 1)
+                srand(1);
+            const std::string scene = j.scene();
+            if (scene == "splash") {
+                j.press(mask(Button::A));
+            } else if (scene == "menu" && !menuDone) {
+                menuDone = true;
+                j.press(mask(Button::Down));
+                j.press(mask(Button::B));
+            } else if (scene == "game") {
+                lastLevel = game().getState().levelNumber;
+                scoreSoFar = game().getState().score;
+                if (const BoardObject* urgent = player.choose()) {
+                    const tovi::Vector2f point = boardToScreen(urgent->position);
+                    j.tap(static_cast<int>(point.x), static_cast<int>(point.y));
+                }
+            } else if (scene == "highscore" && offered < 0) {
+                const HighscoreEntry* entry = highscores().getNewEntry();
+                offered = entry ? entry->score : 0;
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        },
+        true);
+    EXPECT_EQ(journey.run(400000), 0);
+    int shipped = 0;
+    while (std::ifstream("levels/" + std::to_string(shipped + 1) + ".lvl"))
+        ++shipped;
+    EXPECT_GE(shipped, 12);
+    // Level shipped + 1 has no file: its load hands over to the high score screen at once.
+    EXPECT_EQ(lastLevel, shipped);
+    EXPECT_GT(scoreSoFar, 0);
+    EXPECT_EQ(offered, scoreSoFar);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "Journey.h"
+
+#include <SDL.h>
+
+#include "Application.h"
+#include "Harness.h"
+#include "RenderWindow.h"
+#include "Scene.h"
+
+int programMain(int argc, char** argv);
+
+namespace journey {
+
+Journey::Journey(std::function<void(Journey&)> script_, bool joystick_)
+    : script(std::move(script_)), joystick(joystick_)
+{
+}
+
+int Journey::run(std::uint64_t maxSteps)
+{
+    limit = maxSteps;
+    harness::installSeams();
+    if (!joystick)
+        tovi::RenderWindow::setJoystickReader(nullptr);  // no scripted pad: the dummy driver has no joystick
+    harness::setStepScript([this](std::uint64_t) { onStep(); });
+    workDirectory = harness::enterTempRunDir();
+    char name[] = "palletto";
+    char* argv[] = {name, nullptr};
+    return programMain(1, argv);
+}
+
+void Journey::press(std::uint16_t buttons) { queue.push_back({Action::Press, buttons, 0, 0, 4}); }
+
+void Journey::tap(int x, int y) { queue.push_back({Action::Tap, 0, x, y, 3}); }
+
+void Journey::wait(int n) { queue.push_back({Action::Wait, 0, 0, 0, n}); }
+
+std::string Journey::scene() const
+{
+    const tovi::Scene* current = tovi::Application::instance().getCurrentScene();
+    return current ? current->getName() : std::string();
+}
+
+void Journey::onStep()
+{
+    ++stepNumber;
+    if (stepNumber == limit) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        return;
+    }
+    if (queue.empty())
+        script(*this);
+    if (queue.empty())
+        return;
+    const Action& action = queue.front();
+    switch (action.kind) {
+    case Action::Press:
+        if (joystick)
+            harness::hold(actionStep < 2 ? action.buttons : 0);
+        break;
+    case Action::Tap:
+        if (actionStep == 0) {
+            harness::pointerMove(action.x, action.y);
+            harness::pointerPress();
+        } else if (actionStep == 2) {
+            harness::pointerRelease();
+        }
+        break;
+    case Action::Wait:
+        break;
+    }
+    if (++actionStep >= action.steps) {
+        queue.pop_front();
+        actionStep = 0;
+    }
+}
+
+}  // namespace journey

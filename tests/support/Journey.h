@@ -1,0 +1,57 @@
+// Journeys through the real program: main's own start-up and loop, driven step by step like a replay.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace journey {
+
+// One scripted input that takes some steps: buttons held and released, or a tap.
+struct Action {
+    enum Kind { Press, Tap, Wait } kind;
+    std::uint16_t buttons;
+    int x;
+    int y;
+    int steps;
+};
+
+class Journey {
+public:
+    // The script is called at the start of every step (before the step reads
+    // its input) while no queued action is still running; it queues actions
+    // or lets the step pass. `joystick` false runs the program as on a
+    // machine with no joystick at all: only the mouse or touch screen.
+    Journey(std::function<void(Journey&)> script, bool joystick);
+
+    // Runs the program's main with the seams installed, in a temporary working
+    // directory that sees the real media/ and levels/. Returns main's status;
+    // after maxSteps an SDL quit ends a journey that went astray.
+    int run(std::uint64_t maxSteps);
+
+    // Buttons held for two steps (long enough for an update to see them), then
+    // released for two.
+    void press(std::uint16_t buttons);
+    // Pointer moved to (x, y) and pressed in this step, released two steps later.
+    void tap(int x, int y);
+    // Lets n steps pass.
+    void wait(int n);
+
+    std::uint64_t step() const { return stepNumber; }
+    std::string scene() const;
+    const std::string& directory() const { return workDirectory; }
+
+private:
+    void onStep();
+
+    std::function<void(Journey&)> script;
+    bool joystick;
+    std::deque<Action> queue;
+    int actionStep = 0;
+    std::uint64_t stepNumber = 0;
+    std::uint64_t limit = 0;
+    std::string workDirectory;
+};
+
+}  // namespace journey
