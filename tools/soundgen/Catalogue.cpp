@@ -11,8 +11,8 @@ namespace {
 // Effects peak just under full scale; music sits well below them, so clicks,
 // points and buzzers cut through it.
 constexpr double EffectPeakDb = -1.0;
-constexpr double MusicRmsDb = -21.0;
-constexpr double MusicPeakDb = -7.0;
+constexpr double MusicRmsDb = -24.0;
+constexpr double MusicPeakDb = -10.0;
 // Jingles are squeezed a little harder than effects so their body is not lost under one drum hit.
 constexpr double JingleHeadroomDb = 3.0;
 

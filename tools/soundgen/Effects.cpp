@@ -102,11 +102,11 @@ Signal switchEffect()
     Noise noise(25);
     Signal out = silence(0.11);
     // The lever: a hard plastic clack with a little body behind it.
-    addBurst(out, 0.0, 0.9, 0.0025, Biquad::highPass(1800.0, 0.7), noise);
-    addModes(out, 0.0, 1.0, {{2950.0, 0.55, 0.010}, {4700.0, 0.30, 0.006}, {190.0, 0.45, 0.018}}, noise);
+    addBurst(out, 0.0, 0.5, 0.0025, Biquad::highPass(1800.0, 0.7), noise);
+    addModes(out, 0.0, 1.0, {{2950.0, 0.55, 0.018}, {4700.0, 0.30, 0.010}, {190.0, 0.5, 0.03}}, noise);
     // The latch snapping home a moment later, softer and higher.
-    addBurst(out, 0.032, 0.45, 0.0018, Biquad::highPass(2500.0, 0.7), noise);
-    addModes(out, 0.032, 0.5, {{3600.0, 0.5, 0.007}, {5900.0, 0.25, 0.004}}, noise);
+    addBurst(out, 0.032, 0.3, 0.0018, Biquad::highPass(2500.0, 0.7), noise);
+    addModes(out, 0.032, 0.6, {{3600.0, 0.5, 0.012}, {5900.0, 0.25, 0.006}}, noise);
     fadeTail(out, 0.01);
     return out;
 }
@@ -115,8 +115,8 @@ Signal clickEffect()
 {
     Noise noise(30);
     Signal out = silence(0.05);
-    addBurst(out, 0.0, 0.8, 0.0015, Biquad::bandPass(5200.0, 1.5), noise);
-    addModes(out, 0.0, 1.0, {{1850.0, 0.6, 0.006}, {3900.0, 0.3, 0.004}}, noise);
+    addBurst(out, 0.0, 0.4, 0.0015, Biquad::bandPass(5200.0, 1.5), noise);
+    addModes(out, 0.0, 1.0, {{1850.0, 0.6, 0.010}, {3900.0, 0.3, 0.006}}, noise);
     fadeTail(out, 0.008);
     return out;
 }
