@@ -18,12 +18,14 @@ source "$root/tools/sanitizers/env.sh"
 findings="$root/$build/findings"
 mkdir -p "$findings"
 
+# The targets run in the findings folder: no media/ lies there, so the level
+# target's pictures stay unloaded, as they must without a video mode.
 fuzz() {
   local target=$1; shift
   local binary="$root/$build/tools/$target/$target"
   local scratch="$root/$build/scratch-$target"
   echo "== $target: replaying the corpus"
-  "$binary" -runs=0 "$@"
+  (cd "$findings" && "$binary" -runs=0 "$@")
   echo "== $target: fuzzing for $seconds s"
   rm -rf "$scratch" && mkdir -p "$scratch"
   cp "$@" "$scratch"/
@@ -32,5 +34,5 @@ fuzz() {
 }
 
 shopt -s nullglob
-fuzz levelfuzz tools/levelfuzz/corpus/* levels/*.lvl
-fuzz highscorefuzz tools/highscorefuzz/corpus/*
+fuzz levelfuzz "$root"/tools/levelfuzz/corpus/* "$root"/levels/*.lvl
+fuzz highscorefuzz "$root"/tools/highscorefuzz/corpus/*
