@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz/, replays each seed
+# corpus (every past finding is in there), then fuzzes each target for
+# FUZZ_SECONDS (default 60) on a scratch copy of its corpus. A crash, a leak or
+# a sanitizer report fails the run and leaves the input in build-fuzz/findings/;
+# add it to the target's corpus/ once fixed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=build-fuzz
+seconds=${FUZZ_SECONDS:-60}
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -DPALLETTO_TESTS=OFF >/dev/null
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target levelfuzz highscorefuzz
+
+# shellcheck source=sanitizers/env.sh
+source "$root/tools/sanitizers/env.sh"
+findings="$root/$build/findings"
+mkdir -p "$findings"
+
+# The targets run in the findings folder: no media/ lies there, so the level
+# target's pictures stay unloaded, as they must without a video mode.
+fuzz() {
+  local target=$1; shift
+  local binary="$root/$build/tools/$target/$target"
+  local scratch="$root/$build/scratch-$target"
+  echo "== $target: replaying the corpus"
+  (cd "$findings" && "$binary" -runs=0 "$@")
+  echo "== $target: fuzzing for $seconds s"
+  rm -rf "$scratch" && mkdir -p "$scratch"
+  cp "$@" "$scratch"/
+  (cd "$findings" && "$binary" -max_total_time="$seconds" -artifact_prefix="$findings/$target-" \
+     -print_final_stats=1 "$scratch")
+}
+
+shopt -s nullglob
+fuzz levelfuzz "$root"/tools/levelfuzz/corpus/* "$root"/levels/*.lvl
+fuzz highscorefuzz "$root"/tools/highscorefuzz/corpus/*

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the whole suite with AddressSanitizer, UndefinedBehaviorSanitizer and
+# LeakSanitizer in build-sanitize/ and runs it; the first report fails the run.
+# The media and sound generators are offline tools whose checks run in the
+# plain suite; here only the game, its tests and the level checker are built.
+# Extra arguments go to ctest (for example -R Highscore).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=${SANITIZE_BUILD_DIR:-build-sanitize}
+jobs=${JOBS:-$(nproc)}
+
+flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$build" -j"$jobs" --target palletto palletto_tests levelcheck
+
+# shellcheck source=sanitizers/env.sh
+source "$root/tools/sanitizers/env.sh"
+cd "$build"
+ctest --output-on-failure -j"$jobs" --timeout 600 -E '^(mediagen|soundgen)\.' "$@"
