@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the game and plays it from its run directory.
+# Sets everything up, builds the game and plays it (see tools/launch.sh for the window size).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh" --target palletto
-cd "$root/build/run"
-exec ./palletto
+exec "$root/tools/launch.sh"

@@ -17,6 +17,7 @@ namespace {
 constexpr std::uint32_t ClockBase = 1000;
 std::set<int> heldJoystickButtons;
 std::uint64_t stepsRun = 0;
+std::function<void(std::uint64_t)> stepScript;
 
 struct ButtonNumber {
     std::uint16_t bit;
@@ -55,17 +56,31 @@ void pushMouse(Uint8 type, int x, int y)
 }
 }  // namespace
 
+void installSeams()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    tovi::Timer::setClock(lockstepTicks);
+    tovi::RenderWindow::setJoystickReader([](int button) { return heldJoystickButtons.count(button) != 0; });
+    tovi::Application::instance().setStepHook([] {
+        ++stepsRun;
+        if (stepScript)
+            stepScript(stepsRun);
+    });
+}
+
+void setStepScript(std::function<void(std::uint64_t step)> script) { stepScript = std::move(script); }
+
 tovi::Application& app()
 {
     static bool opened = false;
     tovi::Application& application = tovi::Application::instance();
     if (!opened) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        tovi::Timer::setClock(lockstepTicks);
-        tovi::RenderWindow::setJoystickReader(
-            [](int button) { return heldJoystickButtons.count(button) != 0; });
-        application.setStepHook([] { ++stepsRun; });
+        installSeams();
         if (!application.init(320, 240, 16, "Palletto"))
             throw std::runtime_error("could not open the headless window");
         application.setUpdateRate(100.0f);

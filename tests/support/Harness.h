@@ -2,12 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Application.h"
 #include "Button.h"
 
 namespace harness {
+
+// Installs the headless drivers, the lockstep clock, the scripted buttons and
+// the step counter, without opening anything: for journeys that run the
+// program's own start-up. Once per process.
+void installSeams();
 
 // Opens the application headless (SDL's dummy video and audio drivers), once
 // per process, with the lockstep clock and scripted buttons installed.
@@ -22,6 +28,10 @@ void steps(int n);
 
 // Update steps run since the process started.
 std::uint64_t stepCount();
+
+// Called at the start of every update step, before its events are read; a
+// journey's replay uses it to script input step by step.
+void setStepScript(std::function<void(std::uint64_t step)> script);
 
 // Buttons held from now on. The loop polls them at the end of each step, so
 // the scenes' update sees them from the step after the next one.

@@ -1,0 +1,52 @@
+// Switching scenes by name through the application's registry.
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "support/ProbeScene.h"
+
+namespace {
+ProbeScene* const menuLike = new ProbeScene("registry probe");
+ProbeScene* const replaced = new ProbeScene("twice");
+ProbeScene* const replacement = new ProbeScene("twice");
+
+using Log = std::vector<std::string>;
+}  // namespace
+
+TEST(SceneRegistry, FirstSwitchLoadsWithoutUnload)
+{
+    tovi::Application& app = tovi::Application::instance();
+    ASSERT_EQ(app.getCurrentScene(), nullptr);
+    ProbeScene::log().clear();
+    app.changeScene("registry probe");
+    EXPECT_EQ(ProbeScene::log(), Log{"registry probe:load"});
+    EXPECT_EQ(app.getCurrentScene(), menuLike);
+}
+
+TEST(SceneRegistry, UnknownOrMiscapitalisedNamesChangeNothing)
+{
+    tovi::Application& app = tovi::Application::instance();
+    app.changeScene("registry probe");
+    ProbeScene::log().clear();
+    for (const char* name : {"no such scene", "Registry probe", "registry probe ", ""}) {
+        app.changeScene(name);
+        EXPECT_EQ(app.getCurrentScene(), menuLike) << name;
+    }
+    EXPECT_TRUE(ProbeScene::log().empty());
+}
+
+TEST(SceneRegistry, SwitchingToTheCurrentSceneRestartsIt)
+{
+    tovi::Application& app = tovi::Application::instance();
+    app.changeScene("registry probe");
+    ProbeScene::log().clear();
+    app.changeScene("registry probe");
+    EXPECT_EQ(ProbeScene::log(), (Log{"registry probe:unload", "registry probe:load"}));
+}
+
+TEST(SceneRegistry, LaterRegistrationUnderTheSameNameWins)
+{
+    tovi::Application& app = tovi::Application::instance();
+    app.changeScene("twice");
+    EXPECT_EQ(app.getCurrentScene(), replacement);
+    EXPECT_NE(app.getCurrentScene(), replaced);
+}
