@@ -13,7 +13,9 @@ case "$mode" in
 quit)
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${program[@]}" 2>"$err" &
   pid=$!
-  sleep 2
+  # SIGTERM only becomes a quit event once SDL is up; an emulated program,
+  # which loads its libraries slowly, gets longer to get there.
+  if [ ${#program[@]} -gt 1 ]; then sleep 10; else sleep 2; fi
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "program ended by itself"; cat "$err"; exit 1
   fi
