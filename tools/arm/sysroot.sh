@@ -32,9 +32,9 @@ apt-get "${apt_private[@]}" -qq update
 # alone (their own dependencies would drag in the X11, GL and audio headers,
 # which nothing here includes).
 apt-get "${apt_private[@]}" -qq -y --download-only install \
-  libsdl1.2debian libsdl-image1.2 libsdl-mixer1.2 libbenchmark1debian >/dev/null
+  libsdl1.2debian libsdl-image1.2 libsdl-mixer1.2 >/dev/null
 (cd "$state/archives" && apt-get "${apt_private[@]}" -qq download \
-  libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libgtest-dev libbenchmark-dev)
+  libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libgtest-dev)
 for deb in "$state"/archives/*.deb; do
   dpkg-deb -x "$deb" "$dir"
 done
