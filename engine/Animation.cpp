@@ -1,5 +1,7 @@
 #include "Animation.h"
 
+#include <cmath>
+
 #include "Application.h"
 
 namespace tovi {
@@ -9,10 +11,9 @@ Animation::Animation() : loop(false), playing(false), speed(1.0f), frame(0.0f)
     Application::instance().addAnimation(this);
 }
 
-Animation::Animation(Image* first) : Sprite(first), loop(false), playing(false), speed(1.0f), frame(0.0f)
+Animation::Animation(Image* first)
+    : Sprite(first), frames(1, first), loop(false), playing(false), speed(1.0f), frame(0.0f)
 {
-    if (first)
-        frames.push_back(first);
     Application::instance().addAnimation(this);
 }
 
@@ -41,6 +42,13 @@ void Animation::addFrame(Image* frameImage)
     frames.push_back(frameImage);
     if (frames.size() == 1)
         setImage(frameImage);
+}
+
+void Animation::setSpeed(float speed_)
+{
+    // A negative or non-finite speed would drive the cursor off the frame list
+    // (or never out of the wrap loop); such a speed holds the animation still.
+    speed = std::isfinite(speed_) && speed_ > 0.0f ? speed_ : 0.0f;
 }
 
 void Animation::play()

@@ -18,7 +18,8 @@ public:
 
     void addFrame(Image* frame);
     void setLoop(bool loop_) { loop = loop_; }
-    void setSpeed(float speed_) { speed = speed_; }
+    // Frames advanced per update step.
+    void setSpeed(float speed_);
     void play();
     void pause() { playing = false; }
     void stop();

@@ -25,9 +25,13 @@ public:
     static const std::vector<FileEntry>& soundCatalogue();
     static const std::vector<FileEntry>& musicCatalogue();
 
-    // The first call loads the whole catalogue.
+    // The program's one manager; the first call loads the whole catalogue.
     static ResourceManager& instance();
 
+    // Loads the whole catalogue from media/ under the working directory. The
+    // program uses only instance(); tests and benchmarks build their own
+    // managers to load the catalogue afresh.
+    ResourceManager();
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
@@ -37,8 +41,6 @@ public:
     tovi::Music& getMusic(const std::string& name);
 
 private:
-    ResourceManager();
-
     std::map<std::string, tovi::Image> images;
     std::map<std::string, tovi::SoundBuffer> soundBuffers;
     std::map<std::string, tovi::Music> musics;

@@ -1,0 +1,37 @@
+// The board's geometry: cell lookup, board-to-screen mapping, belt pictures and switch picking.
+#pragma once
+
+#include <string>
+
+#include "Vector2f.h"
+
+struct BoardObject;
+struct GameState;
+struct LevelData;
+
+// Screen pixels of a board position: x = 20 (bx + by) - 200, y = 10 (by - bx) + 120.
+tovi::Vector2f boardToScreen(const tovi::Vector2f& board);
+
+// The object in cell (column, row), or null for an empty cell or one outside the board.
+BoardObject* cellAt(const LevelData& level, int column, int row);
+
+// The cell that holds a board position (both parts truncated).
+BoardObject* cellAt(const LevelData& level, const tovi::Vector2f& position);
+
+// The neighbour, in direction d, of the cell holding position.
+BoardObject* neighbourCell(const LevelData& level, const tovi::Vector2f& position, int d);
+
+// Picture of a plain belt, following which neighbour cells are occupied.
+std::string conveyorPicture(const LevelData& level, const BoardObject& conveyor);
+
+// Picture of a switch: the curve it sends crates along, " high" when lit.
+std::string switchPicture(const GameState& state, const BoardObject& sw);
+
+// The picture a belt or switch shows this frame.
+std::string beltPicture(const GameState& state, const BoardObject& belt);
+
+// The switch nearest to a screen point within 30 pixels, or null; ties go to the earlier switch.
+BoardObject* switchNear(const GameState& state, const tovi::Vector2f& point);
+
+// The switch to select from selected in direction dir (board terms, length 1).
+BoardObject* nextSwitch(const GameState& state, BoardObject* selected, const tovi::Vector2f& dir);

@@ -1,0 +1,57 @@
+#include "Delivery.h"
+
+#include <cstdlib>
+
+#include "Board.h"
+#include "BoardObject.h"
+#include "GameState.h"
+#include "HudIcon.h"
+#include "Image.h"
+#include "ResourceManager.h"
+
+namespace {
+// A burst speed of -2.5 .. +2 pixels per step, in half-pixel steps.
+float burstSpeed() { return static_cast<float>(std::rand() % 10 - 5) * 0.5f; }
+}  // namespace
+
+void scoreCrate(GameState& state, const BoardObject& crate)
+{
+    state.score += crate.points;
+    tovi::Image& picture = ResourceManager::instance().getImage("star");
+    tovi::Vector2f scoreEnd = state.scoreText.getPosition();
+    scoreEnd.x += static_cast<float>(state.scoreText.getWidth());
+    const int stars = crate.points / 8 + 4;
+    for (int i = 0; i < stars; ++i) {
+        HudIcon* star = new HudIcon;
+        star->sprite.setImage(&picture);
+        star->sprite.setOrigin(static_cast<float>(picture.getWidth() / 2), static_cast<float>(picture.getHeight() / 2));
+        star->isStar = true;
+        star->target = scoreEnd;
+        star->position = boardToScreen(crate.position);
+        star->sprite.setPosition(star->position);
+        const float vx = burstSpeed();
+        star->velocity = tovi::Vector2f(vx, burstSpeed());
+        star->hold = std::rand() % 40;
+        state.icons.push_back(star);
+    }
+    state.pointSound.play();
+}
+
+void loseCrate(GameState& state, const BoardObject& crate)
+{
+    ++state.lostCount;
+    tovi::Image& picture = ResourceManager::instance().getImage("life");
+    HudIcon* marker = new HudIcon;
+    marker->sprite.setImage(&picture);
+    marker->sprite.setOrigin(20.0f, static_cast<float>(picture.getHeight()) - 10.0f);
+    marker->isStar = false;
+    // The next free slot from the left.
+    marker->target = tovi::Vector2f(static_cast<float>(state.screenWidth - 100 + 18 * (state.lostCount - 1)),
+                                    static_cast<float>(state.screenHeight - 12));
+    marker->position = boardToScreen(crate.position) - tovi::Vector2f(0.0f, 5.0f);
+    marker->sprite.setPosition(marker->position);
+    marker->velocity = tovi::Vector2f(0.0f, 0.0f);
+    marker->hold = 100;
+    state.icons.push_back(marker);
+    state.lifeSound.play();
+}

@@ -1,0 +1,88 @@
+#include "GameState.h"
+
+#include "Crate.h"
+#include "DepthOrder.h"
+#include "Truck.h"
+
+void buildBoard(GameState& state)
+{
+    for (BoardObject* tile : state.level.tiles) {
+        if (!tile)
+            continue;
+        state.objects.push_back(tile);
+        if (tile->kind == Gate) {
+            // Drawn behind the gate front: its back wall, then the belt it stands on.
+            BoardObject* background = new BoardObject;
+            background->kind = GateBackground;
+            background->position = tile->position;
+            background->direction = tile->direction;
+            background->colour = tile->colour;
+            background->setupSprite();
+            state.extras.push_back(background);
+            state.objects.push_back(background);
+
+            BoardObject* belt = new BoardObject;
+            belt->kind = Conveyor;
+            belt->position = tile->position;
+            belt->direction = tile->direction;
+            belt->isSwitch = false;
+            belt->switchState = true;
+            belt->setupSprite();
+            state.extras.push_back(belt);
+            state.objects.push_back(belt);
+        }
+        if (tile->kind == Conveyor && tile->isSwitch)
+            state.switches.push_back(tile);
+    }
+}
+
+void updateObjects(GameState& state)
+{
+    for (auto it = state.objects.begin(); it != state.objects.end();) {
+        BoardObject* object = *it;
+        if (object->kind == Crate) {
+            if (updateCrate(state, object)) {
+                delete object;
+                it = state.objects.erase(it);
+                continue;
+            }
+        } else if (object->kind == Truck) {
+            updateTruck(state, object);
+        }
+        depthSortStep(state.objects, it);
+        ++it;
+    }
+}
+
+void releaseBoard(GameState& state)
+{
+    // Crates first: telling them apart reads every object in the list, the
+    // gate companions included, so those must still be alive.
+    for (BoardObject* object : state.objects)
+        if (object->kind == Crate)
+            delete object;
+    state.objects.clear();
+    for (BoardObject* extra : state.extras)
+        delete extra;
+    state.extras.clear();
+    state.switches.clear();
+    for (BoardObject* tile : state.level.tiles)
+        delete tile;
+    state.level.tiles.clear();
+    for (HudIcon* icon : state.icons)
+        delete icon;
+    state.icons.clear();
+    state.selectedSwitch = nullptr;
+}
+
+bool isLevelFailed(const GameState& state) { return state.lostCount > 4; }
+
+bool isLevelWon(const GameState& state)
+{
+    if (state.level.truckCount > 0)
+        return false;
+    for (const BoardObject* object : state.objects)
+        if (object->kind == Crate)
+            return false;
+    return true;
+}

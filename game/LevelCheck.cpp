@@ -1,0 +1,221 @@
+#include "LevelCheck.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Board.h"
+#include "BoardObject.h"
+#include "Direction.h"
+#include "LevelData.h"
+
+namespace {
+
+using tovi::Vector2f;
+
+const float ScreenWidth = 320.0f;
+const float ScreenHeight = 240.0f;
+
+// Screen areas the HUD covers: what lies there is hidden or hard to touch.
+struct Area {
+    const char* name;
+    float left, top, right, bottom;
+};
+const Area HudAreas[] = {
+    {"the score text", 5.0f, 217.0f, 130.0f, 240.0f},
+    {"the life slots", 210.0f, 220.0f, 310.0f, 240.0f},
+    {"the pause button", 285.0f, 0.0f, 320.0f, 35.0f},
+};
+
+// A cell's diamond reaches into the area: the weighted distance from the
+// cell's centre to the nearest point of the area is below one.
+bool diamondMeets(const Vector2f& centre, const Area& area)
+{
+    const float x = std::min(std::max(centre.x, area.left), area.right);
+    const float y = std::min(std::max(centre.y, area.top), area.bottom);
+    return std::fabs(x - centre.x) / 20.0f + std::fabs(y - centre.y) / 10.0f < 1.0f;
+}
+
+bool diamondVisible(const Vector2f& centre)
+{
+    return centre.x - 20.0f >= 0.0f && centre.x + 20.0f <= ScreenWidth && centre.y - 10.0f >= 0.0f &&
+           centre.y + 10.0f <= ScreenHeight;
+}
+
+struct Cell {
+    TileCode code;
+    int k = -1;
+};
+
+class Checker {
+public:
+    Checker(const LevelFile& file_, const LevelData& level_, std::vector<LevelProblem>& out_)
+        : file(file_), level(level_), out(out_), cells(static_cast<size_t>(file_.width * file_.height))
+    {
+        for (size_t i = 0; i < file.tiles.size(); ++i) {
+            const TileCode code = tileCode(file.tiles[i]);
+            if (code.valid)
+                cells[static_cast<size_t>(tileEntry(code, static_cast<int>(i), file.width))] = {code, static_cast<int>(i)};
+        }
+    }
+
+    void run()
+    {
+        numbers();
+        std::vector<bool> reached(cells.size(), false);
+        for (size_t entry = 0; entry < cells.size(); ++entry) {
+            const Cell& cell = cells[entry];
+            if (!cell.code.valid)
+                continue;
+            const int column = static_cast<int>(entry) % file.width;
+            const int row = static_cast<int>(entry) / file.width;
+            // A bay's own cell is only where the truck is looked up; its truck is checked where it parks.
+            if (cell.code.kind != Truck)
+                placement(cell, Vector2f(static_cast<float>(column), static_cast<float>(row)), "cell");
+            if (cell.code.kind == Conveyor)
+                belt(cell, column, row, reached);
+            else if (cell.code.kind == Truck)
+                bay(cell, column, row, reached);
+        }
+        for (size_t entry = 0; entry < cells.size(); ++entry)
+            if (cells[entry].code.valid && cells[entry].code.kind == Gate && !reached[entry])
+                warn(cells[entry], "no belt, switch or truck delivers into this gate");
+    }
+
+private:
+    void warn(const Cell& cell, const std::string& message)
+    {
+        LevelProblem problem;
+        problem.line = file.tilesLine;
+        problem.column = cell.k % LevelWidth;
+        problem.row = cell.k / LevelWidth;
+        problem.error = false;
+        problem.message = message;
+        out.push_back(problem);
+    }
+
+    void warnFile(const std::string& message)
+    {
+        LevelProblem problem;
+        problem.error = false;
+        problem.message = message;
+        out.push_back(problem);
+    }
+
+    void numbers()
+    {
+        if (level.crateSpeed <= 0.0f && level.crateSpeedIncrement <= 0.0f)
+            warnFile("\"cratespeed\" and \"cratespeedincrement\" are 0: crates never move");
+        if (file.cratesPerTruck <= 0)
+            warnFile("\"cratespertruck\" is not above 0: trucks bring nothing");
+        if (level.truckCount < 0)
+            warnFile("\"amountoftrucks\" is negative");
+        const bool hasBay = std::any_of(cells.begin(), cells.end(), [](const Cell& c) {
+            return c.code.valid && c.code.kind == Truck;
+        });
+        if (!hasBay && level.truckCount > 0)
+            warnFile("no truck bay, but \"amountoftrucks\" is above 0: the level can never be won");
+    }
+
+    const Cell* at(int column, int row) const
+    {
+        if (column < 0 || column >= file.width || row < 0 || row >= file.height)
+            return nullptr;
+        const Cell& cell = cells[static_cast<size_t>(row * file.width + column)];
+        return cell.code.valid ? &cell : nullptr;
+    }
+
+    void placement(const Cell& cell, const Vector2f& boardPoint, const char* what)
+    {
+        const Vector2f centre = boardToScreen(boardPoint);
+        if (!diamondVisible(centre))
+            warn(cell, std::string(what) + " is not wholly on the visible screen");
+        for (const Area& area : HudAreas)
+            if (diamondMeets(centre, area))
+                warn(cell, std::string(what) + " lies under " + area.name);
+    }
+
+    // Follows the way on from (column, row) in direction d.
+    void wayOn(const Cell& from, int column, int row, int d, std::vector<bool>& reached, const char* what)
+    {
+        const int c = column + directionStepX(d);
+        const int r = row + directionStepY(d);
+        const Cell* next = at(c, r);
+        if (!next) {
+            const bool onBoard = c >= 0 && c < file.width && r >= 0 && r < file.height;
+            warn(from, std::string(what) + (onBoard ? " leads into an empty cell" : " runs off the board") +
+                           ": crates there vanish");
+            return;
+        }
+        reached[static_cast<size_t>(r * file.width + c)] = true;
+        if (next->code.kind == Truck)
+            warn(from, std::string(what) + " leads into a truck bay");
+    }
+
+    void belt(const Cell& cell, int column, int row, std::vector<bool>& reached)
+    {
+        const int d = cell.code.direction;
+        if (!cell.code.isSwitch) {
+            wayOn(cell, column, row, d, reached, "belt");
+            return;
+        }
+        wayOn(cell, column, row, turnDirection(d, 1), reached, "switch (starting setting)");
+        wayOn(cell, column, row, turnDirection(d, 3), reached, "switch (thrown)");
+    }
+
+    void bay(const Cell& cell, int column, int row, std::vector<bool>& reached)
+    {
+        const int d = cell.code.direction;
+        const int homeColumn = d == 0 ? column + 1 : column;
+        if (homeColumn >= file.width) {
+            warn(cell, "the truck would stand off the board and never unload");
+            return;
+        }
+        const Cell* parking = d == 0 ? at(homeColumn, row) : nullptr;
+        if (parking)
+            warn(cell, "the truck parks on top of the object at (" + std::to_string(homeColumn) + ", " +
+                           std::to_string(row) + ")");
+        // A direction-1 truck is drawn one row below its home.
+        placement(cell, Vector2f(static_cast<float>(homeColumn), static_cast<float>(d == 0 ? row : row + 1)),
+                  "the parked truck");
+        const int c = homeColumn + directionStepX(d);
+        const int r = row + directionStepY(d);
+        const Cell* first = at(c, r);
+        if (!first || first->code.kind != Conveyor) {
+            warn(cell, "the truck's first cell is not a belt: it never unloads and the level cannot be won");
+            if (!first)
+                return;
+        }
+        reached[static_cast<size_t>(r * file.width + c)] = true;
+    }
+
+    const LevelFile& file;
+    const LevelData& level;
+    std::vector<LevelProblem>& out;
+    std::vector<Cell> cells;
+};
+
+}  // namespace
+
+std::vector<LevelProblem> checkLevel(const std::string& path)
+{
+    LevelData level;
+    const LevelFile file = readLevelFile(level, path);
+    std::vector<LevelProblem> problems = file.errors;
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const LevelProblem& a, const LevelProblem& b) { return a.line < b.line; });
+    problems.insert(problems.end(), file.warnings.begin(), file.warnings.end());
+    if (file.errors.empty())
+        Checker(file, level, problems).run();
+    return problems;
+}
+
+std::string describe(const LevelProblem& problem)
+{
+    std::string text;
+    if (problem.line > 0)
+        text += "line " + std::to_string(problem.line) + ": ";
+    if (problem.column >= 0)
+        text += "cell (" + std::to_string(problem.column) + ", " + std::to_string(problem.row) + "): ";
+    text += problem.error ? "error: " : "warning: ";
+    return text + problem.message;
+}

@@ -1,0 +1,86 @@
+#include "LevelData.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "BoardObject.h"
+#include "Direction.h"
+#include "LevelFile.h"
+
+namespace {
+
+// Pause between two visits of a truck when the level does not set its own.
+const int DefaultTruckDelay = 500;
+
+BoardObject* makeTileObject(const TileCode& code, int k, const LevelFile& file, int truckDelay)
+{
+    const float column = static_cast<float>(k % LevelWidth);
+    const float row = static_cast<float>(k / LevelWidth);
+    BoardObject* object = new BoardObject;
+    object->kind = code.kind;
+    object->direction = code.direction;
+    object->colour = code.colour;
+    object->position = tovi::Vector2f(column, code.lowerCell ? row + 1.0f : row);
+    object->isSwitch = code.isSwitch;
+    object->switchState = true;
+    if (code.kind == Truck) {
+        // The truck starts five tiles back from its home along its way in.
+        if (code.direction == 0) {
+            object->home = tovi::Vector2f(column + 1.0f, row);
+            object->position = tovi::Vector2f(column + 1.0f - 5.0f, row);
+            object->speed = 0.02f;
+        } else {
+            object->home = tovi::Vector2f(column, row);
+            object->position = tovi::Vector2f(column, row + 5.0f);
+            object->speed = -0.02f;
+        }
+        object->interval = static_cast<int>(file.crateInterval);
+        object->countdown = std::rand() % object->interval;
+        object->wait = 0;
+        object->parked = false;
+        object->soundStarted = false;
+        object->delay = truckDelay;
+        object->cratesLeft = file.cratesPerTruck;
+        object->cratesPerTruck = file.cratesPerTruck;
+    }
+    object->setupSprite();
+    return object;
+}
+
+}  // namespace
+
+bool fromString(const std::string& text, int& value, std::ios_base& (*base)(std::ios_base&))
+{
+    std::istringstream in(text);
+    int number = 0;
+    if (!(in >> base >> number))
+        return false;
+    value = number;
+    return true;
+}
+
+void loadLevelFile(LevelData& level, const std::string& path)
+{
+    level.tiles.clear();
+    level.colours.clear();
+    level.stepCount = 0;
+    const LevelFile file = readLevelFile(level, path);
+    if (!file.errors.empty())
+        return;
+
+    const int truckDelay = file.ownTruckDelay ? level.truckDelay : DefaultTruckDelay;
+    level.tiles.assign(static_cast<size_t>(file.width * file.height), nullptr);
+    bool named[ColourCount] = {};
+    for (size_t i = 0; i < file.tiles.size(); ++i) {
+        const TileCode code = tileCode(file.tiles[i]);
+        if (!code.valid)
+            continue;
+        const int k = static_cast<int>(i);
+        level.tiles[static_cast<size_t>(tileEntry(code, k, file.width))] = makeTileObject(code, k, file, truckDelay);
+        if (code.kind == Gate)
+            named[code.colour] = true;
+    }
+    for (int colour = 0; colour < ColourCount; ++colour)
+        if (named[colour])
+            level.colours.push_back(colour);
+}

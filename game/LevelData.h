@@ -1,0 +1,37 @@
+// A level as read from its file, and the loader that builds its board objects.
+#pragma once
+
+#include <ios>
+#include <string>
+#include <vector>
+
+struct BoardObject;
+
+struct LevelData {
+    virtual ~LevelData() = default;
+
+    int width = 0;
+    int height = 0;
+    // Tiles per step, and what is added to it at every step of play.
+    float crateSpeed = 0.0f;
+    float crateInterval = 0.0f;
+    float crateSpeedIncrement = 0.0f;
+    int stepCount = 0;
+    // width x height entries, row after row; null is an empty cell. The holder
+    // of the record owns the objects.
+    std::vector<BoardObject*> tiles;
+    // Colour numbers of the gates on the board, each once, ascending.
+    std::vector<int> colours;
+    int cratesPerTruck = 0;
+    int truckDelay = 0;
+    int truckCount = 0;
+};
+
+// Reads the level at path into level. A file that cannot be opened, has no
+// "tiles" line or breaks one of the rules in levels/README.md leaves the tile
+// table empty and creates no object; other fields keep what the file set.
+void loadLevelFile(LevelData& level, const std::string& path);
+
+// Decimal integer: leading blanks, an optional sign, digits up to the first
+// non-digit. Returns false (and leaves value alone) when no digit is found.
+bool fromString(const std::string& text, int& value, std::ios_base& (*base)(std::ios_base&));

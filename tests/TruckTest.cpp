@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "BoardObject.h"
+#include "Direction.h"
+#include "GameState.h"
+#include "Truck.h"
+#include "support/LevelFiles.h"
+
+namespace {
+
+// What a bay did during a run of the objects pass.
+struct Log {
+    int parkedAt = -1;
+    int waitingAt = -1;
+    int refilledAt = -1;
+    int parkedAgainAt = -1;
+    std::vector<int> crateSteps;
+};
+
+// Runs the objects pass for n steps (the first is step 1) and logs the bay.
+Log run(levels::Board& board, BoardObject* bay, int steps)
+{
+    Log log;
+    for (int step = 1; step <= steps; ++step) {
+        const bool wasParked = bay->parked;
+        const int cratesBefore = bay->cratesLeft;
+        const int waitBefore = bay->wait;
+        updateObjects(board.state);
+        if (bay->parked && !wasParked)
+            (log.parkedAt < 0 ? log.parkedAt : log.parkedAgainAt) = step;
+        if (bay->cratesLeft < cratesBefore)
+            log.crateSteps.push_back(step);
+        if (bay->wait > 0 && waitBefore <= 0 && log.waitingAt < 0)
+            log.waitingAt = step;
+        if (bay->cratesLeft > cratesBefore && log.refilledAt < 0)
+            log.refilledAt = step;
+    }
+    return log;
+}
+
+// One "V" bay at (0, 0): its truck unloads at (1, 0) onto the belt from (2, 0) to a gate.
+std::string oneBay(const std::string& keys)
+{
+    return levels::text(levels::rows({"V.BBBBBBBJ"}), keys);
+}
+
+TEST(Truck, BacksInUnloadsLeavesWaitsAndComesBack)
+{
+    levels::Board board(oneBay("cratespertruck=1\namountoftrucks=2\ncrateinterval=1\n"));
+    BoardObject* bay = board.at(0, 0);
+    const Log log = run(board, bay, 2000);
+    // 5 tiles at 0.02 a step in, 7 out, a pause of 500 steps, 7 in again.
+    EXPECT_NEAR(log.parkedAt, 250, 1);
+    ASSERT_EQ(log.crateSteps.size(), 2u);
+    EXPECT_EQ(log.crateSteps[0], log.parkedAt + 1);
+    EXPECT_NEAR(log.waitingAt - log.crateSteps[0], 350, 1);
+    EXPECT_EQ(log.refilledAt - log.waitingAt, 500);
+    EXPECT_NEAR(log.parkedAgainAt - log.refilledAt, 350, 1);
+    EXPECT_EQ(board.state.level.truckCount, 1);
+}
+
+TEST(Truck, PlacesCratesOnTheFirstBeltEveryInterval)
+{
+    std::srand(5);
+    const int firstCountdown = std::rand() % 100;
+    levels::Board board(oneBay("crateinterval=100\ncratespertruck=3\n"), 5);
+    BoardObject* bay = board.at(0, 0);
+    EXPECT_EQ(bay->countdown, firstCountdown);
+    const Log log = run(board, bay, 700);
+    ASSERT_EQ(log.crateSteps.size(), 3u);
+    EXPECT_EQ(log.crateSteps[0], log.parkedAt + 1 + firstCountdown);
+    EXPECT_EQ(log.crateSteps[1], log.crateSteps[0] + 100);
+    EXPECT_EQ(log.crateSteps[2], log.crateSteps[1] + 100);
+}
+
+TEST(Truck, LaterVisitsWaitAFullIntervalAfterParking)
+{
+    levels::Board board(oneBay("crateinterval=100\ncratespertruck=1\namountoftrucks=2\n"));
+    BoardObject* bay = board.at(0, 0);
+    const Log log = run(board, bay, 2500);
+    ASSERT_EQ(log.crateSteps.size(), 2u);
+    EXPECT_EQ(log.crateSteps[1], log.parkedAgainAt + 100);
+}
+
+TEST(Truck, CountsDownWhileBlockedAndLeavesWhenFree)
+{
+    levels::Board board(oneBay("crateinterval=100\ncratespertruck=3\n"));
+    BoardObject* bay = board.at(0, 0);
+    BoardObject blocker;
+    board.at(2, 0)->link = &blocker;
+    const Log blocked = run(board, bay, 400);
+    EXPECT_TRUE(blocked.crateSteps.empty());
+    EXPECT_LT(bay->countdown, -40);
+    board.at(2, 0)->link = nullptr;
+    const Log freed = run(board, bay, 150);
+    ASSERT_EQ(freed.crateSteps.size(), 2u);
+    EXPECT_EQ(freed.crateSteps[0], 1);
+    EXPECT_EQ(freed.crateSteps[1], 101);
+}
+
+TEST(Truck, UpBayDrivesInAlongTheColumn)
+{
+    // "W" at (2, 3): home (2, 3), crates go up the belt at (2, 2) into the gate at (2, 0).
+    levels::Board board(levels::text(levels::rows({"..J", "..C", "..C", "..W"}), "crateinterval=1\ncratespertruck=1\n"));
+    BoardObject* bay = board.at(2, 3);
+    const Log log = run(board, bay, 300);
+    EXPECT_NEAR(log.parkedAt, 250, 1);
+    ASSERT_EQ(log.crateSteps.size(), 1u);
+    EXPECT_FLOAT_EQ(bay->position.x, 2.0f);
+    EXPECT_GT(bay->position.y, 3.0f);
+    run(board, bay, 400);
+    EXPECT_FLOAT_EQ(bay->position.y, 10.0f);
+    EXPECT_GT(bay->wait, 0);
+}
+
+struct VisitCase {
+    const char* what;
+    std::string tiles;
+    int trucks;
+    int perTruck;
+    int crates;
+};
+
+TEST(Truck, LevelHasBaysPlusTrucksMinusOneVisits)
+{
+    // Crates run off the short belt at once, so only the trucks set the pace.
+    const VisitCase cases[] = {
+        {"one bay, three trucks", levels::rows({"V.B", "", "", "", "", "J"}), 3, 10, 30},
+        {"two bays, one truck", levels::rows({"V.B", "", "V.B", "", "", "J"}), 1, 10, 20},
+        {"two bays, three trucks", levels::rows({"V.B", "", "V.B", "", "", "J"}), 3, 2, 8},
+    };
+    for (const VisitCase& c : cases) {
+        levels::Board board(levels::text(c.tiles, "crateinterval=1\ncratespeed=5000000\namountoftrucks=" +
+                                                      std::to_string(c.trucks) + "\ncratespertruck=" +
+                                                      std::to_string(c.perTruck) + "\n"));
+        std::map<BoardObject*, int> left;
+        for (BoardObject* object : board.state.objects)
+            if (object->kind == Truck)
+                left[object] = object->cratesLeft;
+        int crates = 0;
+        int step = 0;
+        while (!isLevelWon(board.state) && step < 20000) {
+            updateObjects(board.state);
+            ++step;
+            for (auto& bay : left) {
+                if (bay.first->cratesLeft < bay.second)
+                    crates += bay.second - bay.first->cratesLeft;
+                bay.second = bay.first->cratesLeft;
+            }
+        }
+        EXPECT_TRUE(isLevelWon(board.state)) << c.what;
+        EXPECT_EQ(crates, c.crates) << c.what;
+        // Nothing comes once the visits are used up.
+        for (int i = 0; i < 2000; ++i)
+            updateObjects(board.state);
+        EXPECT_TRUE(board.crates().empty()) << c.what;
+    }
+}
+
+TEST(Truck, NoTrucksMeansWonAtTheFirstStep)
+{
+    levels::Board board(oneBay("amountoftrucks=0\n"));
+    BoardObject* bay = board.at(0, 0);
+    updateObjects(board.state);
+    EXPECT_TRUE(isLevelWon(board.state));
+    // The truck turns away without ever parking.
+    const Log log = run(board, bay, 1000);
+    EXPECT_EQ(log.parkedAt, -1);
+    EXPECT_TRUE(log.crateSteps.empty());
+    EXPECT_FLOAT_EQ(bay->position.x, bay->home.x - 7.0f);
+}
+
+TEST(Truck, WinWaitsForTheLastCrate)
+{
+    levels::Board board(oneBay("amountoftrucks=0\n"));
+    BoardObject* crate = board.placeCrate(4, 0, Blue);
+    EXPECT_FALSE(isLevelWon(board.state));
+    board.state.objects.remove(crate);
+    board.at(4, 0)->link = nullptr;
+    delete crate;
+    EXPECT_TRUE(isLevelWon(board.state));
+    board.state.level.truckCount = 1;
+    EXPECT_FALSE(isLevelWon(board.state));
+}
+
+TEST(Truck, FifthLostCrateFails)
+{
+    levels::Board board(oneBay(""));
+    board.state.lostCount = 4;
+    EXPECT_FALSE(isLevelFailed(board.state));
+    board.state.lostCount = 5;
+    EXPECT_TRUE(isLevelFailed(board.state));
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+# Draws the catalogue into a scratch folder and proves the shipped media/ holds the same pixels.
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH})
+execute_process(COMMAND ${GENERATOR} --out ${SCRATCH} RESULT_VARIABLE drawn)
+if(NOT drawn EQUAL 0)
+  message(FATAL_ERROR "mediagen could not draw the catalogue")
+endif()
+execute_process(COMMAND ${GENERATOR} --compare ${SCRATCH} ${SHIPPED} RESULT_VARIABLE compared)
+if(NOT compared EQUAL 0)
+  message(FATAL_ERROR "media/ does not match the generator")
+endif()

@@ -1,0 +1,96 @@
+// mediagen: draws every picture of the image catalogue, checks shipped pictures, renders review sheets.
+#include <cstdio>
+#include <string>
+
+#include "MediaSet.h"
+#include "ResourceManager.h"
+#include "Sheets.h"
+
+namespace {
+const char* const Usage =
+    "usage: mediagen --out DIR          write every catalogue picture into DIR\n"
+    "       mediagen --compare DIR REF  compare the catalogue pictures of DIR and REF pixel by pixel\n"
+    "       mediagen --sheets DIR       write a contact sheet and screen mock-ups into DIR\n"
+    "       add --font FILE to use another Terminus Font bold .otb\n";
+
+std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+int writeAll(const MediaSet& media, const std::string& folder)
+{
+    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue()) {
+        if (!media.has(entry.name)) {
+            std::fprintf(stderr, "mediagen: nothing draws \"%s\"\n", entry.name.c_str());
+            return 1;
+        }
+        const Canvas& picture = media.get(entry.name);
+        if (picture.hasAlpha() != entry.keepAlpha) {
+            std::fprintf(stderr, "mediagen: \"%s\" is drawn %s an alpha channel, the catalogue says otherwise\n",
+                         entry.name.c_str(), picture.hasAlpha() ? "with" : "without");
+            return 1;
+        }
+        const std::string path = folder + "/" + baseName(entry.file);
+        if (!picture.writePng(path)) {
+            std::fprintf(stderr, "mediagen: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int compareAll(const std::string& folder, const std::string& reference)
+{
+    int differing = 0;
+    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue()) {
+        const std::string name = baseName(entry.file);
+        std::string why;
+        if (!samePngPixels(folder + "/" + name, reference + "/" + name, why)) {
+            std::fprintf(stderr, "mediagen: %s: %s\n", name.c_str(), why.c_str());
+            ++differing;
+        }
+    }
+    if (differing)
+        std::fprintf(stderr, "mediagen: %d pictures differ; regenerate media/ with the media_pictures target\n", differing);
+    return differing ? 1 : 0;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string font = MEDIAGEN_FONT;
+    std::string mode, first, second;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--font" && i + 1 < argc)
+            font = argv[++i];
+        else if ((arg == "--out" || arg == "--sheets") && i + 1 < argc) {
+            mode = arg;
+            first = argv[++i];
+        } else if (arg == "--compare" && i + 2 < argc) {
+            mode = arg;
+            first = argv[++i];
+            second = argv[++i];
+        } else {
+            std::fputs(Usage, stderr);
+            return 2;
+        }
+    }
+    if (mode.empty()) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    if (mode == "--compare")
+        return compareAll(first, second);
+    MediaSet media;
+    std::string why;
+    if (!media.build(font, why)) {
+        std::fprintf(stderr, "mediagen: %s\n", why.c_str());
+        return 1;
+    }
+    if (mode == "--out")
+        return writeAll(media, first);
+    if (!writeSheets(media, first, why)) {
+        std::fprintf(stderr, "mediagen: %s\n", why.c_str());
+        return 1;
+    }
+    return 0;
+}

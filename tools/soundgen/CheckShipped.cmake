@@ -1,0 +1,11 @@
+# Regenerates every audio file into a scratch folder and compares it with media/.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${SOUNDGEN} ${SOUNDFONT} ${WORK} RESULT_VARIABLE generated OUTPUT_QUIET)
+if(NOT generated EQUAL 0)
+  message(FATAL_ERROR "soundgen failed to regenerate the audio")
+endif()
+execute_process(COMMAND ${SOUNDGEN} --compare ${WORK} ${MEDIA} RESULT_VARIABLE compared)
+if(NOT compared EQUAL 0)
+  message(FATAL_ERROR "media/ differs from what soundgen makes: run `cmake --build build --target sounds`")
+endif()
