@@ -10,13 +10,10 @@ get_filename_component(PALLETTO_ARM_SYSROOT "${PALLETTO_ARM_SYSROOT}" ABSOLUTE)
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PALLETTO_ARM_SYSROOT)
 set(_armLib "${PALLETTO_ARM_SYSROOT}/usr/lib/arm-linux-gnueabi")
 
-# The compiler's defaults already are the CPU and float ABI; spelling them out
-# keeps a differently configured cross compiler from building for another CPU.
-# 64-bit file offsets: without them a 32-bit readdir or stat fails with EOVERFLOW
-# on a file system that hands out 64-bit inode numbers or directory offsets (a
-# large card on the device; any ext4 directory seen through qemu on a 64-bit host).
-set(CMAKE_C_FLAGS_INIT "-march=armv5te -mfloat-abi=soft -D_FILE_OFFSET_BITS=64")
-set(CMAKE_CXX_FLAGS_INIT "-march=armv5te -mfloat-abi=soft -D_FILE_OFFSET_BITS=64")
+# The compiler's defaults already are these; spelling them out keeps a
+# differently configured cross compiler from building for another CPU.
+set(CMAKE_C_FLAGS_INIT "-march=armv5te -mfloat-abi=soft")
+set(CMAKE_CXX_FLAGS_INIT "-march=armv5te -mfloat-abi=soft")
 # SDL's own dependencies (X11, PulseAudio, ...) are resolved at link time
 # through the sysroot, never through the machine's amd64 libraries.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
