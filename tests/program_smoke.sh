@@ -2,16 +2,20 @@
 # Runs the real program headless. "quit": it must keep running until SIGTERM
 # (which SDL turns into a quit event) and then exit 0. "fail": with a video
 # driver that does not exist it must print "Failed to init app" and exit 1.
+# Usage: program_smoke.sh MODE [EMULATOR...] PROGRAM (an emulator runs a cross-built program).
 set -u
-program=$1
-mode=$2
+mode=$1
+shift
+program=("$@")
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
 case "$mode" in
 quit)
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$program" 2>"$err" &
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${program[@]}" 2>"$err" &
   pid=$!
-  sleep 2
+  # SIGTERM only becomes a quit event once SDL is up; an emulated program,
+  # which loads its libraries slowly, gets longer to get there.
+  if [ ${#program[@]} -gt 1 ]; then sleep 10; else sleep 2; fi
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "program ended by itself"; cat "$err"; exit 1
   fi
@@ -20,7 +24,7 @@ quit)
   [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$err"; exit 1; }
   ;;
 fail)
-  SDL_VIDEODRIVER=no_such_driver SDL_AUDIODRIVER=dummy "$program" 2>"$err"; status=$?
+  SDL_VIDEODRIVER=no_such_driver SDL_AUDIODRIVER=dummy "${program[@]}" 2>"$err"; status=$?
   [ "$status" -eq 1 ] || { echo "exit status $status"; exit 1; }
   grep -qx "Failed to init app" "$err" || { echo "stderr was:"; cat "$err"; exit 1; }
   ;;

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Counts the ARM instructions of the catalogue load, of an update step and of a
+# game frame: the armel build of tools/workload runs under qemu-arm -cpu arm946
+# with the counting plugin tools/arm/insncount.c, which reads the main thread's
+# count at markers placed around the work. Prints a Markdown report.
+# Usage: count-arm.sh [LEVEL...]   (default: every shipped level)
+# Environment: WARM (passes before sampling, default 500), SAMPLES (default 200).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+warm=${WARM:-500}
+samples=${SAMPLES:-200}
+mhz=533
+
+bash "$root/tools/arm/build.sh" --target palletto_workload >&2
+out=$root/build-arm/count
+mkdir -p "$out"
+gcc -shared -fPIC -O2 -Wall -Wextra -o "$out/insncount.so" "$root/tools/arm/insncount.c"
+sysroot=$root/build-arm/sysroot
+run=$root/build-arm/build/run
+workload=$root/build-arm/build/tools/workload/palletto_workload
+
+# count NAME ARGS...: runs the workload; marks go to $out/NAME.marks, stdout to $out/NAME.out.
+count() {
+  local name=$1
+  shift
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    qemu-arm -cpu arm946 -L "$sysroot" -plugin "$out/insncount.so,out=$out/$name.marks" \
+    "$workload" "$@" >"$out/$name.out"
+}
+
+count catalogue catalogue
+catalogue=$(awk '$1 == "mark" && $2 == 1 {a = $3} $1 == "mark" && $2 == 2 {b = $3} END {print b - a}' \
+  "$out/catalogue.marks")
+
+if [ $# -eq 0 ]; then
+  set -- $(ls "$run/levels" 2>/dev/null | sed -n 's/^\([0-9][0-9]*\)\.lvl$/\1/p' | sort -n)
+fi
+
+echo "## ARM instruction counts"
+echo
+echo "Debian armel build (ARMv5TE, soft-float, $(grep -m1 CMAKE_BUILD_TYPE: "$root/build-arm/build/CMakeCache.txt" | cut -d= -f2)),"
+echo "run under \`qemu-arm -cpu arm946\` with SDL's dummy video and audio drivers; main thread only"
+echo "(the mixer's audio thread is not counted). $samples samples per level after $warm passes"
+echo "with no input; a sample is one pass of the loop (update step + frame) and one more frame,"
+echo "and the step is the pass less the frame."
+echo
+echo "| work | mean | max |"
+echo "| --- | ---: | ---: |"
+echo "| catalogue load (once) | $catalogue | |"
+busiest=""
+for level in "$@"; do
+  if ! count "level$level" game "$level" "$warm" "$samples" 2>"$out/level$level.err"; then
+    echo "| level $level | $(tr '\n' ' ' <"$out/level$level.err") | |"
+    continue
+  fi
+  # One line per sample in the game scene: step count, frame count.
+  awk 'NR == FNR {scene[FNR] = $1; next}
+       $1 == "mark" && $2 == 10 {a = $3}
+       $1 == "mark" && $2 == 11 {b = $3}
+       $1 == "mark" && $2 == 12 {n++; if (scene[n] == "game") print (b - a) - ($3 - b), $3 - b}' \
+    "$out/level$level.out" "$out/level$level.marks" >"$out/level$level.samples"
+  read -r n stepMean stepMax frameMean frameMax < <(awk '
+    {n++; s += $1; f += $2; if ($1 > sm) sm = $1; if ($2 > fm) fm = $2}
+    END {if (n) printf "%d %d %d %d %d\n", n, s / n, sm, f / n, fm; else print "0 0 0 0 0"}' \
+    "$out/level$level.samples")
+  echo "| level $level: update step ($n samples in the game) | $stepMean | $stepMax |"
+  echo "| level $level: frame | $frameMean | $frameMax |"
+  load=$((100 * stepMax + 60 * frameMax))
+  if [ -z "$busiest" ] || [ "$load" -gt "${busiest%% *}" ]; then
+    busiest="$load $level $stepMax $frameMax"
+  fi
+done
+echo
+if [ -n "$busiest" ]; then
+  read -r load level stepMax frameMax <<<"$busiest"
+  awk -v load="$load" -v level="$level" -v mhz="$mhz" -v s="$stepMax" -v f="$frameMax" 'BEGIN {
+    share = 100 * load / (mhz * 1e6)
+    printf "At 100 update steps and 60 frames per second, the busiest level (%d) needs at most\n", level
+    printf "100 x %d + 60 x %d = %.1f million instructions per second: %.1f%% of a %d MHz CPU\n", s, f, load / 1e6, share, mhz
+    printf "if every instruction took one cycle. They do not: on an ARM926-class core loads, stores,\n"
+    printf "multiplies and cache misses take more, so read this as a floor and keep at least a\n"
+    printf "threefold margin (%.0f%% with it).\n", 3 * share
+  }'
+else
+  echo "No level could be measured."
+fi
