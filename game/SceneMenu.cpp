@@ -1,0 +1,127 @@
+#include "SceneMenu.h"
+
+#include "Application.h"
+#include "MessageQueue.h"
+#include "ResourceManager.h"
+
+namespace {
+// Where the item labels of the title picture lie: a column of equal bands.
+constexpr float ItemLeft = 18.0f;
+constexpr float ItemRight = 104.0f;
+constexpr float ItemTop = 79.0f;
+constexpr float ItemHeight = 37.0f;
+
+enum Item { Play = 0, HowToPlay = 1, Highscore = 2, Quit = 3 };
+
+SceneMenu* const menuScene = new SceneMenu();
+}  // namespace
+
+SceneMenu::SceneMenu() : tovi::Scene("menu"), selection(-1), pointerLatch(true), buttonLatch(true) {}
+
+void SceneMenu::load()
+{
+    ResourceManager& resources = ResourceManager::instance();
+    selection = -1;
+    // Whatever left the previous screen may still be held: it must be let go first.
+    pointerLatch = true;
+    buttonLatch = true;
+    items = {"Play", "How to Play", "Highscore", "Quit"};
+    background = tovi::Sprite(&resources.getImage("title"));
+    highlight = tovi::Sprite(&resources.getImage("menu selected"));
+    click = tovi::Sound(&resources.getSoundBuffer("click"));
+    // The menu screens share one track: coming back from the tutorial or the
+    // credits must not start it again from the beginning.
+    tovi::Music& music = resources.getMusic("menu");
+    if (!music.isCurrent())
+        music.play();
+}
+
+void SceneMenu::unload()
+{
+    background = tovi::Sprite();
+    items.clear();
+}
+
+int SceneMenu::itemAt(float x, float y) const
+{
+    if (x < ItemLeft || x > ItemRight || y < ItemTop)
+        return -1;
+    const int item = static_cast<int>((y - ItemTop) / ItemHeight);
+    return item < static_cast<int>(items.size()) ? item : -1;
+}
+
+void SceneMenu::update()
+{
+    using tovi::Button;
+    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    const bool pointerDown = window.isPointerDown();
+    const int lastItem = static_cast<int>(items.size()) - 1;
+
+    if (!buttonLatch) {
+        // No wrap-around: the ends of the list hold the highlight.
+        if (window.isButtonDown(Button::Down))
+            selection = selection + 1 > lastItem ? lastItem : selection + 1;
+        else if (window.isButtonDown(Button::Up))
+            selection = selection - 1 < 0 ? 0 : selection - 1;
+    }
+
+    // A touch selects where it lands and confirms where it lifts; sliding off cancels.
+    if (pointerDown) {
+        const int touched = itemAt(window.getPointerX(), window.getPointerY());
+        if (!pointerLatch) {
+            selection = touched;
+            if (touched >= 0)
+                click.play();
+        } else if (touched != selection) {
+            selection = -1;
+        }
+    }
+
+    if (selection >= 0) {
+        if (!pointerDown && pointerLatch)
+            confirm(selection);
+        else if (!buttonLatch && window.isButtonDown(Button::Select | Button::B))
+            confirm(selection);
+    }
+
+    if (!buttonLatch && window.isButtonDown(Button::Start))
+        MessageQueue::instance().push(Channel::Application, Message::changeScene("credits"));
+
+    buttonLatch = window.isButtonDown(Button::Start | Button::Select | Button::B | Button::Up | Button::Down);
+    pointerLatch = pointerDown;
+}
+
+void SceneMenu::confirm(int item)
+{
+    MessageQueue& queue = MessageQueue::instance();
+    switch (item) {
+    case Play:
+        queue.push(Channel::Application, Message::changeScene("game"));
+        queue.push(Channel::Game, Message::level(1));
+        queue.push(Channel::Game, Message::score(0));
+        ResourceManager::instance().getMusic("menu").stop();
+        break;
+    case HowToPlay:
+        queue.push(Channel::Application, Message::changeScene("howtoplay"));
+        break;
+    case Highscore:
+        queue.push(Channel::Application, Message::changeScene("highscore"));
+        break;
+    case Quit:
+        // The credits roll is the way out of the program.
+        queue.push(Channel::Application, Message::changeScene("credits"));
+        break;
+    default:
+        break;
+    }
+}
+
+void SceneMenu::draw()
+{
+    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    window.draw(background);
+    if (selection >= 0) {
+        highlight.setPosition(ItemLeft, ItemTop + ItemHeight * static_cast<float>(selection));
+        window.draw(highlight);
+    }
+}

@@ -1,0 +1,35 @@
+// Main menu: four items chosen with the pad or a tap, and the menu music.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Scene.h"
+#include "Sound.h"
+#include "Sprite.h"
+
+class SceneMenu : public tovi::Scene {
+public:
+    SceneMenu();
+
+    void load() override;
+    void unload() override;
+    void update() override;
+    void draw() override;
+
+    // Index of the highlighted item, or -1 for none.
+    int getSelection() const { return selection; }
+    // The item under a screen point, or -1 for none.
+    int itemAt(float x, float y) const;
+
+private:
+    void confirm(int item);
+
+    int selection;
+    bool pointerLatch;
+    bool buttonLatch;
+    std::vector<std::string> items;
+    tovi::Sprite background;
+    tovi::Sprite highlight;
+    tovi::Sound click;
+};

@@ -1,0 +1,131 @@
+// The real program, from main, played through the front-end screens by a scripted replay.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "Button.h"
+#include "Scene.h"
+#include "Timer.h"
+
+int programMain(int argc, char** argv);
+
+namespace {
+
+using tovi::Button;
+using tovi::mask;
+
+// From step `step` on, hold `buttons`; a pointer event, if any, arrives in that step.
+enum class Pointer { None, Press, Release };
+struct Event {
+    int step;
+    std::uint16_t buttons;
+    Pointer pointer;
+    int x;
+    int y;
+};
+
+// Splash, menu, how-to-play to its end, back to the menu, "Quit" by touch,
+// credits, and a fresh tap that ends the program.
+const Event Replay[] = {
+    {5, mask(Button::A), Pointer::None, 0, 0},
+    {10, 0, Pointer::None, 0, 0},
+    {20, mask(Button::Down), Pointer::None, 0, 0},
+    {25, 0, Pointer::None, 0, 0},
+    {30, mask(Button::Down), Pointer::None, 0, 0},
+    {35, 0, Pointer::None, 0, 0},
+    {40, mask(Button::B), Pointer::None, 0, 0},
+    {45, 0, Pointer::None, 0, 0},
+    {50, 0, Pointer::Press, 160, 120},
+    {55, 0, Pointer::Release, 160, 120},
+    {60, mask(Button::Right), Pointer::None, 0, 0},
+    {65, 0, Pointer::None, 0, 0},
+    {70, mask(Button::Select), Pointer::None, 0, 0},
+    {75, 0, Pointer::None, 0, 0},
+    {80, mask(Button::B), Pointer::None, 0, 0},
+    {85, 0, Pointer::None, 0, 0},
+    {150, 0, Pointer::Press, 60, 200},
+    {155, 0, Pointer::Release, 60, 200},
+    {300, 0, Pointer::Press, 10, 10},
+};
+
+// GP2X joystick numbers of the bits the replay uses.
+const std::pair<Button, int> JoystickNumbers[] = {
+    {Button::Right, 6}, {Button::Down, 4}, {Button::B, 13}, {Button::A, 12}, {Button::Select, 9},
+};
+
+std::uint16_t held = 0;
+int stepsRun = 0;
+std::vector<std::string> scenesSeen;
+
+void pushPointer(const Event& event)
+{
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = static_cast<Uint16>(event.x);
+    motion.motion.y = static_cast<Uint16>(event.y);
+    SDL_PushEvent(&motion);
+    SDL_Event button{};
+    button.type = event.pointer == Pointer::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&button);
+}
+
+void playStep()
+{
+    ++stepsRun;
+    // A replay that no longer ends the program stops here instead of hanging.
+    if (stepsRun == 2000) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    for (const Event& event : Replay) {
+        if (event.step != stepsRun)
+            continue;
+        held = event.buttons;
+        if (event.pointer != Pointer::None)
+            pushPointer(event);
+    }
+    // The scene that this step's update will see is the one left by the last step.
+    const tovi::Scene* scene = tovi::Application::instance().getCurrentScene();
+    const std::string name = scene ? scene->getName() : "";
+    if (scenesSeen.empty() || scenesSeen.back() != name)
+        scenesSeen.push_back(name);
+}
+
+TEST(FrontEndJourney, StartsOnTheSplashAndEndsFromTheCreditsWithStatusZero)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Lockstep clock: always just past the next step, so each pass runs one step.
+    tovi::Timer::setClock([] {
+        const tovi::Application& application = tovi::Application::instance();
+        if (!application.isRunning())
+            return std::uint32_t{1000};
+        return 1000 + static_cast<std::uint32_t>(std::llround(application.getNextUpdate() * 1000.0)) + 2;
+    });
+    tovi::RenderWindow::setJoystickReader([](int number) {
+        for (const auto& entry : JoystickNumbers) {
+            if (entry.second == number)
+                return (held & mask(entry.first)) != 0;
+        }
+        return false;
+    });
+    tovi::Application::instance().setStepHook(playStep);
+
+    char name[] = "palletto";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(programMain(1, argv), 0);
+
+    const std::vector<std::string> expected = {"splash", "menu", "howtoplay", "menu", "credits"};
+    EXPECT_EQ(scenesSeen, expected);
+    // The tap lands in step 300; the quit it asks for ends the loop in the next step.
+    EXPECT_EQ(stepsRun, 301);
+}
+
+}  // namespace
