@@ -1,0 +1,411 @@
+#include "SceneGame.h"
+
+#include <cmath>
+#include <string>
+
+#include "Application.h"
+#include "Board.h"
+#include "Button.h"
+#include "Image.h"
+#include "LevelData.h"
+#include "MessageQueue.h"
+#include "Music.h"
+#include "RenderWindow.h"
+#include "ResourceManager.h"
+
+namespace {
+constexpr float EndWait = 3.0f;
+constexpr float CursorDelay = 0.06f;
+constexpr float CursorRepeat = 0.2f;
+constexpr float HintTime = 5.0f;
+constexpr int QuitWait = 50;
+constexpr float OverlayGlide = 0.125f;
+constexpr float ClickSpeed = 0.5f;
+constexpr int ClickFrames = 10;
+const char* const MusicName = "game";
+
+int stepsOf(float seconds) { return static_cast<int>(seconds * tovi::Application::instance().getUpdateRate()); }
+
+tovi::Image* picture(const std::string& name) { return &ResourceManager::instance().getImage(name); }
+
+tovi::Sound sound(const char* name) { return tovi::Sound(&ResourceManager::instance().getSoundBuffer(name)); }
+
+float squaredDistance(const tovi::Vector2f& a, const tovi::Vector2f& b) { return (a - b).lengthSquared(); }
+
+float halfWidth(const tovi::Sprite& sprite)
+{
+    return sprite.getImage() ? static_cast<float>(sprite.getImage()->getWidth()) / 2.0f : 0.0f;
+}
+
+// The one game scene, registered as "game" before main runs and never destroyed.
+SceneGame* const gameScene = new SceneGame();
+}  // namespace
+
+SceneGame::SceneGame()
+    : tovi::Scene("game"), paused(false), ending(false), won(true), quitRequested(false), endStarted(false),
+      endSoundPlayed(false), endTimer(0), overlay(nullptr), touchLatch(false), startLatch(false),
+      actionLatch(false), repeatCounter(0)
+{
+    state.level.cratesPerTruck = 10;
+    state.level.truckDelay = 500;
+    state.level.truckCount = 5;
+}
+
+SceneGame::~SceneGame() { delete overlay; }
+
+void SceneGame::load()
+{
+    tovi::Application& application = tovi::Application::instance();
+    const float width = static_cast<float>(application.getWidth());
+    const float height = static_cast<float>(application.getHeight());
+    state.screenWidth = application.getWidth();
+    state.screenHeight = application.getHeight();
+
+    state.score = 0;
+    std::string path;
+    MessageQueue& queue = MessageQueue::instance();
+    while (queue.hasMessages(Channel::Game)) {
+        const Message message = queue.front(Channel::Game);
+        if (message.getKind() == MessageKind::Level) {
+            state.levelNumber = message.getValue();
+            path += "levels/" + std::to_string(message.getValue()) + ".lvl";
+        } else if (message.getKind() == MessageKind::Score) {
+            state.score = message.getValue();
+        }
+        queue.pop(Channel::Game);
+    }
+
+    LevelData fresh;
+    loadLevelFile(fresh, path);
+    state.level = fresh;
+    if (state.level.tiles.empty()) {
+        // No such level: the game is over, and the switch is handled in this same message drain.
+        queue.push(Channel::Application, Message::changeScene("highscore"));
+        queue.push(Channel::Highscore, Message::finalScore(state.score));
+    }
+    buildBoard(state);
+
+    tovi::Image* pause = picture("button pause");
+    const float pauseWidth = static_cast<float>(pause->getWidth());
+    const float pauseHeight = static_cast<float>(pause->getHeight());
+    pauseButton = tovi::Sprite(pause);
+    pauseButton.setOrigin(pauseWidth / 2.0f, pauseHeight / 2.0f);
+    pauseButton.setPosition(width - pauseWidth / 2.0f - 5.0f, pauseHeight / 2.0f + 5.0f);
+
+    tovi::Image* quitPicture = picture("button quit");
+    const float quitWidth = static_cast<float>(quitPicture->getWidth());
+    const float quitHeight = static_cast<float>(quitPicture->getHeight());
+    quitButton = tovi::Sprite(quitPicture);
+    quitButton.setOrigin(quitWidth / 2.0f, quitHeight / 2.0f);
+    quitButton.setPosition(width - pauseWidth - quitWidth / 2.0f - 10.0f, quitHeight / 2.0f + 5.0f);
+    dropOverlay();
+
+    background = tovi::Sprite(picture("level"));
+
+    clickAnimation = tovi::Animation();
+    clickAnimation.setLoop(false);
+    clickAnimation.setSpeed(ClickSpeed);
+    for (int i = 1; i <= ClickFrames; ++i)
+        clickAnimation.addFrame(picture("click " + std::to_string(i)));
+    tovi::Image* firstClick = picture("click 1");
+    clickAnimation.setOrigin(static_cast<float>(firstClick->getWidth() / 2),
+                             static_cast<float>(firstClick->getHeight() / 2));
+
+    addLifeSlots(state);
+
+    switchSound = sound("switch");
+    clickSound = sound("click");
+    state.crateSound = sound("crate");
+    state.backSound = sound("back");
+    state.driveSound = sound("drive");
+    state.pointSound = sound("point");
+    state.lifeSound = sound("life");
+    winSound = sound("win");
+    failSound = sound("fail");
+
+    // A button or touch still held from the previous screen (or the previous
+    // level) does nothing until it is released.
+    touchLatch = true;
+    startLatch = true;
+    actionLatch = true;
+    state.lostCount = 0;
+    repeatCounter = stepsOf(CursorRepeat);
+    cursorDirection = tovi::Vector2f();
+    state.selectedSwitch = nullptr;
+    paused = false;
+    ending = false;
+    quitRequested = false;
+    endStarted = false;
+    endSoundPlayed = false;
+    won = true;
+    endTimer = 0;
+
+    state.scoreText.setSize(Medium);
+    state.scoreText.setPosition(5.0f, height - 23.0f);
+
+    ResourceManager::instance().getMusic(MusicName).play();
+}
+
+void SceneGame::unload()
+{
+    releaseBoard(state);
+    state.selectedSwitch = nullptr;
+    dropOverlay();
+    ResourceManager::instance().getMusic(MusicName).stop();
+}
+
+void SceneGame::update()
+{
+    if (isLevelFailed(state) && !ending) {
+        won = false;
+        ending = true;
+        quitRequested = false;
+        endTimer = stepsOf(EndWait);
+        endStarted = true;
+    }
+
+    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    const tovi::Vector2f pointer(window.getPointerX(), window.getPointerY());
+    const bool pointerDown = window.isPointerDown();
+
+    readButtons();
+    if (pointerDown && !touchLatch)
+        readPointer(pointer);
+
+    if (!paused && !ending) {
+        state.level.crateSpeed += state.level.crateSpeedIncrement;
+        state.level.stepCount += 1;
+        moveCursor();
+        updateObjects(state);
+    }
+
+    if (endTimer > 0)
+        endTimer -= 1;
+    repeatCounter += 1;
+
+    updateIcons(state.icons);
+
+    if (ending)
+        runEndSequence();
+
+    if (overlay) {
+        const float middle = static_cast<float>(tovi::Application::instance().getHeight()) / 2.0f;
+        tovi::Vector2f& position = overlay->getPosition();
+        position.y += (middle - position.y) * OverlayGlide;
+    }
+
+    touchLatch = pointerDown;
+
+    if (isLevelWon(state) && !ending) {
+        quitRequested = false;
+        ending = true;
+        endStarted = true;
+        endTimer = stepsOf(EndWait);
+        won = true;
+    }
+}
+
+void SceneGame::readButtons()
+{
+    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    if (window.isButtonDown(tovi::Button::Start)) {
+        if (!startLatch && !ending)
+            setPaused(!paused);
+        startLatch = true;
+    } else {
+        startLatch = false;
+    }
+
+    // X and B share one latch: a press of either acts once.
+    if (window.isButtonDown(tovi::Button::X)) {
+        if (paused && !actionLatch && !ending)
+            quit();
+        actionLatch = true;
+    } else if (window.isButtonDown(tovi::Button::B)) {
+        if (!paused) {
+            if (!actionLatch && !ending && state.selectedSwitch) {
+                state.selectedSwitch->switchState = !state.selectedSwitch->switchState;
+                switchSound.play();
+            }
+        } else if (!actionLatch && !ending && quitButton.getImage() == picture("button quit active")) {
+            quit();
+        }
+        actionLatch = true;
+    } else {
+        actionLatch = false;
+    }
+
+    if (paused && !ending) {
+        if (window.isButtonDown(tovi::Button::Left)) {
+            quitButton.setImage(picture("button quit active"));
+            pauseButton.setImage(picture("button pause"));
+        } else if (window.isButtonDown(tovi::Button::Right)) {
+            quitButton.setImage(picture("button quit"));
+            pauseButton.setImage(picture("button pause active"));
+        }
+    }
+}
+
+void SceneGame::readPointer(const tovi::Vector2f& pointer)
+{
+    state.selectedSwitch = nullptr;
+    const float pauseRadius = halfWidth(pauseButton);
+    if (!ending && squaredDistance(pointer, pauseButton.getPosition()) < pauseRadius * pauseRadius)
+        setPaused(!paused);
+
+    if (paused && !ending) {
+        const float quitRadius = halfWidth(quitButton);
+        if (squaredDistance(pointer, quitButton.getPosition()) < quitRadius * quitRadius)
+            quit();
+        return;
+    }
+    BoardObject* touched = switchNear(state, pointer);
+    if (!touched)
+        return;
+    touched->switchState = !touched->switchState;
+    clickAnimation.setPosition(boardToScreen(touched->position));
+    clickAnimation.play();
+    switchSound.play();
+}
+
+void SceneGame::moveCursor()
+{
+    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    const int moveDelay = stepsOf(CursorDelay);
+    const int repeat = stepsOf(CursorRepeat);
+    // Directions are gathered for a few steps after a press, so two buttons
+    // pressed almost together make a diagonal.
+    if (repeatCounter < moveDelay || repeatCounter > repeat) {
+        if (window.isButtonDown(tovi::Button::Right))
+            cursorDirection.x = 1.0f;
+        if (window.isButtonDown(tovi::Button::Left))
+            cursorDirection.x = -1.0f;
+        if (window.isButtonDown(tovi::Button::Down))
+            cursorDirection.y = 1.0f;
+        if (window.isButtonDown(tovi::Button::Up))
+            cursorDirection.y = -1.0f;
+        if (repeatCounter > repeat && (cursorDirection.x != 0.0f || cursorDirection.y != 0.0f))
+            repeatCounter = 0;
+    }
+    if (repeatCounter == moveDelay) {
+        // The board is drawn turned by 45 degrees: screen directions become board ones.
+        const float turn = std::sqrt(0.5f);
+        tovi::Vector2f boardDirection(cursorDirection.x * turn - cursorDirection.y * turn,
+                                      cursorDirection.x * turn + cursorDirection.y * turn);
+        boardDirection.normalise();
+        state.selectedSwitch = nextSwitch(state, state.selectedSwitch, boardDirection);
+        cursorDirection = tovi::Vector2f();
+    }
+}
+
+void SceneGame::runEndSequence()
+{
+    if (endStarted && !quitRequested) {
+        ResourceManager::instance().getMusic(MusicName).stop();
+        if (!endSoundPlayed) {
+            (won ? winSound : failSound).play();
+            endSoundPlayed = true;
+        }
+        showOverlay(won ? "text win" : "text fail");
+        endStarted = false;
+        return;
+    }
+    if (endTimer > 0)
+        return;
+    MessageQueue& queue = MessageQueue::instance();
+    if (quitRequested || !won) {
+        queue.push(Channel::Application, Message::changeScene("highscore"));
+        queue.push(Channel::Highscore, Message::finalScore(state.score));
+    } else {
+        queue.push(Channel::Application, Message::changeScene("game"));
+        queue.push(Channel::Game, Message::level(state.levelNumber + 1));
+        queue.push(Channel::Game, Message::score(state.score));
+    }
+}
+
+void SceneGame::setPaused(bool p)
+{
+    clickSound.play();
+    paused = p;
+    if (!p) {
+        pauseButton.setImage(picture("button pause"));
+        quitButton.setImage(picture("button quit"));
+        dropOverlay();
+        return;
+    }
+    pauseButton.setImage(picture("button pause active"));
+    showOverlay("text paused");
+}
+
+void SceneGame::quit()
+{
+    clickSound.play();
+    endTimer = QuitWait;
+    quitButton.setImage(picture("button quit active"));
+    ending = true;
+    won = false;
+    endStarted = false;
+    quitRequested = true;
+}
+
+void SceneGame::showOverlay(const char* pictureName)
+{
+    dropOverlay();
+    tovi::Image* image = picture(pictureName);
+    const float w = static_cast<float>(image->getWidth());
+    const float h = static_cast<float>(image->getHeight());
+    overlay = new tovi::Sprite(image);
+    overlay->setOrigin(w / 2.0f, h / 2.0f);
+    overlay->setPosition(static_cast<float>(tovi::Application::instance().getWidth()) / 2.0f, -h / 2.0f);
+}
+
+void SceneGame::dropOverlay()
+{
+    delete overlay;
+    overlay = nullptr;
+}
+
+void SceneGame::placeBoardSprite(BoardObject& object)
+{
+    if (object.kind == Crate) {
+        const tovi::Vector2f p = boardToScreen(object.position);
+        object.sprite.setPosition(p.x, p.y - 5.0f);
+    } else if (object.kind == Truck && object.direction == 1) {
+        object.sprite.setPosition(boardToScreen(tovi::Vector2f(object.position.x, object.position.y + 1.0f)));
+    } else {
+        object.sprite.setPosition(boardToScreen(object.position));
+    }
+    if (object.kind == Conveyor)
+        object.sprite.setImage(picture(beltPicture(state, object)));
+}
+
+void SceneGame::draw()
+{
+    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    window.draw(background);
+    for (BoardObject* object : state.objects) {
+        placeBoardSprite(*object);
+        window.draw(object->sprite);
+    }
+    for (HudIcon* icon : state.icons) {
+        icon->sprite.setPosition(icon->position);
+        window.draw(icon->sprite);
+    }
+
+    if (!paused) {
+        // In the first level the pause button blinks with the switches for the first seconds of play.
+        const int steps = state.level.stepCount;
+        const bool hint = state.levelNumber == 1 && steps < stepsOf(HintTime) && (steps / 20) % 2 == 0;
+        pauseButton.setImage(picture(hint ? "button pause active" : "button pause"));
+    }
+    window.draw(pauseButton);
+    if (paused)
+        window.draw(quitButton);
+    if (overlay)
+        window.draw(*overlay);
+    if (clickAnimation.isPlaying())
+        window.draw(clickAnimation);
+
+    state.scoreText.setText("SCORE   " + std::to_string(state.score));
+    state.scoreText.draw();
+}

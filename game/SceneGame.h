@@ -1,0 +1,70 @@
+// The scene in which a level is played: input, the board's play, the HUD and the end of a level.
+#pragma once
+
+#include "Animation.h"
+#include "GameState.h"
+#include "Scene.h"
+#include "Sound.h"
+#include "Sprite.h"
+#include "Vector2f.h"
+
+class SceneGame : public tovi::Scene {
+public:
+    SceneGame();
+    SceneGame(const SceneGame&) = delete;
+    SceneGame& operator=(const SceneGame&) = delete;
+    ~SceneGame() override;
+
+    void load() override;
+    void unload() override;
+    void update() override;
+    void draw() override;
+
+    void setPaused(bool p);
+    // Ends the game at the player's request; the score so far goes to the high score table.
+    void quit();
+
+    // What the HUD and the board show; read by the automated player and the tools.
+    const GameState& getState() const { return state; }
+    bool isPaused() const { return paused; }
+    bool isEnding() const { return ending; }
+    bool isWon() const { return won; }
+    int getEndTimer() const { return endTimer; }
+    const tovi::Sprite& getPauseButton() const { return pauseButton; }
+    const tovi::Sprite& getQuitButton() const { return quitButton; }
+    const tovi::Sprite* getOverlay() const { return overlay; }
+    const tovi::Animation& getClickAnimation() const { return clickAnimation; }
+
+private:
+    void readButtons();
+    void readPointer(const tovi::Vector2f& pointer);
+    void moveCursor();
+    void runEndSequence();
+    void placeBoardSprite(BoardObject& object);
+    // Replaces the overlay with a picture that starts just above the screen and glides to its middle.
+    void showOverlay(const char* picture);
+    void dropOverlay();
+
+    GameState state;
+    bool paused;
+    bool ending;
+    bool won;
+    bool quitRequested;
+    bool endStarted;
+    bool endSoundPlayed;
+    int endTimer;
+    tovi::Sprite pauseButton;
+    tovi::Sprite quitButton;
+    tovi::Sprite* overlay;
+    tovi::Sprite background;
+    tovi::Animation clickAnimation;
+    tovi::Sound switchSound;
+    tovi::Sound clickSound;
+    tovi::Sound winSound;
+    tovi::Sound failSound;
+    bool touchLatch;
+    bool startLatch;
+    bool actionLatch;
+    int repeatCounter;
+    tovi::Vector2f cursorDirection;
+};
