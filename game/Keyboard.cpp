@@ -1,0 +1,207 @@
+#include "Keyboard.h"
+
+#include "Application.h"
+#include "ResourceManager.h"
+
+namespace {
+
+using tovi::Button;
+
+struct KeyLayout {
+    char character;
+    float x;
+    float y;
+    KeyType type;
+    // Right, up, left, down.
+    const char* neighbours;
+};
+
+// The picture "keyboard" shows the keys at exactly these places. Lookups take
+// the first match in this order.
+const KeyLayout Layout[] = {
+    {'Q', 12, 120, KeyType::Normal, "WQQA"},
+    {'W', 42, 120, KeyType::Normal, "EWQS"},
+    {'E', 72, 120, KeyType::Normal, "REWD"},
+    {'R', 102, 120, KeyType::Normal, "TREF"},
+    {'T', 132, 120, KeyType::Normal, "YTRG"},
+    {'Y', 162, 120, KeyType::Normal, "UYTH"},
+    {'U', 192, 120, KeyType::Normal, "IUYJ"},
+    {'I', 222, 120, KeyType::Normal, "OIUK"},
+    {'O', 252, 120, KeyType::Normal, "POIL"},
+    {'P', 282, 120, KeyType::Normal, "PPOL"},
+    {'A', 27, 150, KeyType::Normal, "SQAZ"},
+    {'S', 57, 150, KeyType::Normal, "DWAX"},
+    {'D', 87, 150, KeyType::Normal, "FESC"},
+    {'F', 117, 150, KeyType::Normal, "GRDV"},
+    {'G', 147, 150, KeyType::Normal, "HTFB"},
+    {'H', 177, 150, KeyType::Normal, "JYGN"},
+    {'J', 207, 150, KeyType::Normal, "KUHM"},
+    {'K', 237, 150, KeyType::Normal, "LIJM"},
+    {'L', 267, 150, KeyType::Normal, "LOK\x08"},
+    {'Z', 42, 180, KeyType::Normal, "XAZ "},
+    {'X', 72, 180, KeyType::Normal, "CSZ "},
+    {'C', 102, 180, KeyType::Normal, "VDX "},
+    {'V', 132, 180, KeyType::Normal, "BFC "},
+    {'B', 162, 180, KeyType::Normal, "NGV "},
+    {'N', 192, 180, KeyType::Normal, "MHB "},
+    {'M', 222, 180, KeyType::Normal, "\x08JN\n"},
+    {Key::Erase, 252, 180, KeyType::Backspace, "\x08LM\n"},
+    {Key::Finish, 237, 210, KeyType::Return, "\n\x08 \n"},
+    {' ', 57, 210, KeyType::Space, "\nBZ "},
+};
+
+// Direction numbers of the pad buttons; a later one wins when several are held.
+const Button Directions[] = {Button::Right, Button::Up, Button::Left, Button::Down};
+
+// Any of these held keeps the button latch set.
+const Button Watched[] = {Button::Right, Button::Up,    Button::Left, Button::Down,  Button::B,
+                          Button::A,     Button::Y,     Button::X,    Button::Start, Button::Select};
+
+}  // namespace
+
+Keyboard::Keyboard(int maxLength_)
+    : overflowTimer(0), maxLength(maxLength_), nameField(" ", 0.0f, 0.0f, Small), pointerLatch(true),
+      buttonLatch(true), done(false), active(false),
+      slideOffset(static_cast<float>(tovi::Application::instance().getHeight())), selectedKey(nullptr),
+      click(&ResourceManager::instance().getSoundBuffer("click"))
+{
+    for (const KeyLayout& key : Layout)
+        keys.emplace_back(new Key(key.character, key.x, key.y, key.type, key.neighbours));
+}
+
+void Keyboard::press(char character)
+{
+    if (character == Key::Erase) {
+        const std::string name = getText();
+        if (!name.empty())
+            setText(name.substr(0, name.size() - 1));
+    } else if (character == Key::Finish) {
+        done = true;
+    } else {
+        setText(getText() + character);
+    }
+    click.play();
+}
+
+Key* Keyboard::getNeighbourKey(int direction) const
+{
+    const char wanted = selectedKey ? selectedKey->getNeighbour(direction) : 'Q';
+    for (const std::unique_ptr<Key>& key : keys) {
+        if (key->getChar() == wanted)
+            return key.get();
+    }
+    return nullptr;
+}
+
+Key* Keyboard::keyAt(const tovi::Vector2f& point) const
+{
+    for (const std::unique_ptr<Key>& key : keys) {
+        if (key->contains(point))
+            return key.get();
+    }
+    return nullptr;
+}
+
+void Keyboard::select(Key* key)
+{
+    selectedKey = key;
+    if (key)
+        highlight.setImage(&ResourceManager::instance().getImage(key->getSelectedImageName()));
+}
+
+void Keyboard::slide()
+{
+    const float height = static_cast<float>(tovi::Application::instance().getHeight());
+    if (active) {
+        slideOffset += (0.0f - slideOffset) / 7.0f;
+    } else {
+        slideOffset += (height - slideOffset) / 10.0f;
+        // Closing a tenth of the gap each step never quite reaches the edge in
+        // floats; without this the picture's top row would stay on screen.
+        if (height - slideOffset < 1.0f)
+            slideOffset = height;
+    }
+}
+
+void Keyboard::update()
+{
+    slide();
+    if (!active && slideOffset > 10.0f)
+        return;
+    if (overflowTimer > 0)
+        --overflowTimer;
+    if (text.size() > static_cast<std::size_t>(maxLength) && overflowTimer == 0)
+        text.pop_back();
+    updatePointer();
+    updateButtons();
+}
+
+void Keyboard::updatePointer()
+{
+    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    if (window.isPointerDown()) {
+        if (pointerLatch)
+            return;
+        pointerLatch = true;
+        // Screen coordinates: once slid in, the picture's corner is at (0, 0).
+        select(keyAt(tovi::Vector2f(window.getPointerX(), window.getPointerY())));
+        if (selectedKey) {
+            press(selectedKey->getChar());
+            overflowTimer = OverflowSteps;
+        }
+    } else if (pointerLatch) {
+        pointerLatch = false;
+        selectedKey = nullptr;
+    }
+}
+
+void Keyboard::updateButtons()
+{
+    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    if (!buttonLatch) {
+        int direction = -1;
+        for (int d = 0; d < 4; ++d) {
+            if (window.isButtonDown(Directions[d]))
+                direction = d;
+        }
+        if (direction >= 0) {
+            buttonLatch = true;
+            select(getNeighbourKey(direction));
+        }
+    }
+    if (!buttonLatch) {
+        if (selectedKey && window.isButtonDown(Button::B)) {
+            buttonLatch = true;
+            press(selectedKey->getChar());
+            overflowTimer = OverflowSteps;
+        } else if (window.isButtonDown(Button::X)) {
+            buttonLatch = true;
+            press(Key::Erase);
+            overflowTimer = OverflowSteps;
+        }
+    }
+    for (Button button : Watched) {
+        if (window.isButtonDown(button))
+            return;
+    }
+    buttonLatch = false;
+}
+
+void Keyboard::draw()
+{
+    const float height = static_cast<float>(tovi::Application::instance().getHeight());
+    if (!(slideOffset < height))
+        return;
+    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    tovi::Sprite picture(&ResourceManager::instance().getImage("keyboard"));
+    picture.setPosition(0.0f, slideOffset);
+    nameField.setText(text);
+    nameField.setPosition(18.0f, slideOffset + 87.0f);
+    nameField.setSize(Medium);
+    window.draw(picture);
+    nameField.draw();
+    if (selectedKey) {
+        highlight.setPosition(selectedKey->getPosition().x, selectedKey->getPosition().y + slideOffset);
+        window.draw(highlight);
+    }
+}

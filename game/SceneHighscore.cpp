@@ -1,0 +1,137 @@
+#include "SceneHighscore.h"
+
+#include "Application.h"
+#include "MessageQueue.h"
+#include "ResourceManager.h"
+
+namespace {
+
+using tovi::Button;
+
+// The buttons that leave the screen; the pointer leaves it too.
+const Button ExitButtons[] = {Button::Start, Button::Select, Button::B, Button::A, Button::Y, Button::X};
+
+SceneHighscore* const highscore = new SceneHighscore();
+
+}  // namespace
+
+SceneHighscore::SceneHighscore()
+    : tovi::Scene("highscore"), buttonLatch(true), newEntry(nullptr), newEntryText(nullptr),
+      title(" ", 0.0f, 0.0f, Small), blinkTimer(0)
+{
+}
+
+void SceneHighscore::load()
+{
+    ResourceManager& resources = ResourceManager::instance();
+    tovi::Application& application = tovi::Application::instance();
+    click = tovi::Sound(&resources.getSoundBuffer("click"));
+    buttonLatch = true;
+    blinkTimer = 0;
+    keyboard.reset();
+    newEntry = nullptr;
+    newEntryText = nullptr;
+    background = tovi::Sprite(&resources.getImage("general"));
+    background.setPosition(0.0f, 0.0f);
+
+    table.clear();
+    if (!table.read(FileName))
+        table.addDefaults();
+
+    MessageQueue& queue = MessageQueue::instance();
+    while (queue.hasMessages(Channel::Highscore)) {
+        const Message& message = queue.front(Channel::Highscore);
+        resources.getMusic("game over").play();
+        if (message.getKind() == MessageKind::FinalScore && table.qualifies(message.getValue())) {
+            keyboard.reset(new Keyboard(NameLength));
+            keyboard->activate();
+            newEntry = table.addEntry(message.getValue(), std::string());
+        }
+        queue.pop(Channel::Highscore);
+    }
+
+    title = Text("HIGHSCORES", 0.0f, 0.0f, Large);
+    title.setPosition(static_cast<float>(application.getWidth() / 2) - 0.5f * static_cast<float>(title.getWidth()),
+                      2.0f);
+
+    rows.clear();
+    int i = 0;
+    for (const std::unique_ptr<HighscoreEntry>& entry : table.getEntries()) {
+        if (i == static_cast<int>(HighscoreTable::Shown))
+            break;
+        const float y = static_cast<float>(35 + 20 * i);
+        rows.emplace_back(new Text(std::to_string(i + 1) + ".", 30.0f, y, Medium));
+        rows.emplace_back(new Text(entry->name, 60.0f, y, Medium));
+        if (entry.get() == newEntry)
+            newEntryText = rows.back().get();
+        Text* score = new Text(formatScore(entry->score), 0.0f, 0.0f, Medium);
+        score->setPosition(static_cast<float>(application.getWidth() - score->getWidth() - 30), y);
+        rows.emplace_back(score);
+        ++i;
+    }
+}
+
+void SceneHighscore::unload()
+{
+    keyboard.reset();
+    tovi::Music& music = ResourceManager::instance().getMusic("game over");
+    if (music.isCurrent())
+        music.stop();
+    newEntry = nullptr;
+    newEntryText = nullptr;
+    table.clear();
+    rows.clear();
+}
+
+void SceneHighscore::finishNaming()
+{
+    newEntry->name = keyboard->getText();
+    if (newEntryText)
+        newEntryText->setText(newEntry->name);
+    keyboard->deactivate();
+    buttonLatch = true;
+    blinkTimer = static_cast<int>(5.0f * tovi::Application::instance().getUpdateRate());
+    // A failed save leaves the old file whole; the name still shows for this visit.
+    table.write(FileName);
+}
+
+void SceneHighscore::update()
+{
+    if (blinkTimer > 0)
+        --blinkTimer;
+    if (keyboard) {
+        keyboard->update();
+        if (keyboard->isActive() && keyboard->isDone())
+            finishNaming();
+        // While a name is being entered the screen cannot be left.
+        if (keyboard->isActive())
+            return;
+    }
+    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    bool pressed = window.isPointerDown();
+    for (Button button : ExitButtons)
+        pressed = pressed || window.isButtonDown(button);
+    if (!pressed) {
+        buttonLatch = false;
+        return;
+    }
+    if (buttonLatch)
+        return;
+    buttonLatch = true;
+    click.play();
+    MessageQueue::instance().push(Channel::Application, Message::changeScene("menu"));
+}
+
+void SceneHighscore::draw()
+{
+    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    window.clear(0, 0, 0);
+    window.draw(background);
+    title.draw();
+    for (const std::unique_ptr<Text>& row : rows) {
+        if (row.get() != newEntryText || isNewEntryVisible())
+            row->draw();
+    }
+    if (keyboard)
+        keyboard->draw();
+}

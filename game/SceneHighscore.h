@@ -1,0 +1,50 @@
+// The high score screen: shows the table, and names a qualifying score on the on-screen keyboard.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HighscoreTable.h"
+#include "Keyboard.h"
+#include "Scene.h"
+#include "Sound.h"
+#include "Sprite.h"
+#include "Text.h"
+
+class SceneHighscore : public tovi::Scene {
+public:
+    static constexpr const char* FileName = "highscores.plh";
+    static constexpr int NameLength = 14;
+
+    SceneHighscore();
+
+    void load() override;
+    void unload() override;
+    void update() override;
+    void draw() override;
+
+    // For tests and the screenshot tool: what a visit currently shows.
+    const HighscoreTable& getTable() const { return table; }
+    const std::vector<std::unique_ptr<Text>>& getRows() const { return rows; }
+    const Text& getTitle() const { return title; }
+    const Keyboard* getKeyboard() const { return keyboard.get(); }
+    const HighscoreEntry* getNewEntry() const { return newEntry; }
+    int getBlinkTimer() const { return blinkTimer; }
+    // False while the new name is in a dark phase of its blinking.
+    bool isNewEntryVisible() const { return (blinkTimer / 60) % 2 == 0; }
+
+private:
+    void finishNaming();
+
+    bool buttonLatch;
+    std::unique_ptr<Keyboard> keyboard;
+    HighscoreEntry* newEntry;
+    Text* newEntryText;
+    HighscoreTable table;
+    tovi::Sound click;
+    Text title;
+    std::vector<std::unique_ptr<Text>> rows;
+    tovi::Sprite background;
+    int blinkTimer;
+};

@@ -1,0 +1,97 @@
+// Renders the high score screen at its telling moments to PNG files, through the real loop.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "Harness.h"
+#include "MessageQueue.h"
+
+namespace {
+
+std::string outDir;
+
+// The screen as the player sees it; SDL 1.2 writes BMP, ImageMagick makes the PNG.
+bool shoot(const std::string& name)
+{
+    const std::string bmp = outDir + "/" + name + ".bmp";
+    if (SDL_SaveBMP(harness::app().getWindow().getScreen(), bmp.c_str()) != 0)
+        return false;
+    const std::string convert = "/usr/bin/convert '" + bmp + "' '" + outDir + "/" + name + ".png' && rm '" + bmp + "'";
+    return std::system(convert.c_str()) == 0;
+}
+
+void press(tovi::Button button)
+{
+    harness::hold(button);
+    harness::steps(2);
+    harness::releaseAll();
+    harness::steps(2);
+}
+
+void visit(const std::string& scene)
+{
+    MessageQueue::instance().push(Channel::Application, Message::changeScene(scene));
+    harness::steps(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: highscoreshots OUTPUT_DIRECTORY\n";
+        return 2;
+    }
+    // Absolute, because the run below moves to a scratch working directory.
+    char* absolute = realpath(argv[1], nullptr);
+    if (!absolute) {
+        std::cerr << "highscoreshots: no directory " << argv[1] << "\n";
+        return 2;
+    }
+    outDir = absolute;
+    std::free(absolute);
+    harness::app();
+    // A scratch working directory, so no highscores.plh lands beside the program.
+    harness::enterTempRunDir();
+    harness::start();
+    harness::steps(1);
+
+    visit("highscore");
+    harness::steps(5);
+    bool ok = shoot("highscore_defaults");
+
+    MessageQueue::instance().push(Channel::Highscore, Message::finalScore(13370));
+    visit("highscore");
+    harness::steps(3);
+    ok = shoot("highscore_keyboard_sliding") && ok;
+    harness::steps(60);
+    // D-pad: Q, down to A, type it; right to S, up to W, type it.
+    press(tovi::Button::Down);
+    press(tovi::Button::Down);
+    press(tovi::Button::B);
+    press(tovi::Button::Right);
+    press(tovi::Button::Up);
+    press(tovi::Button::B);
+    ok = shoot("highscore_keyboard") && ok;
+
+    // Touch the space bar, then Return.
+    harness::pointerMove(120, 220);
+    harness::pointerPress();
+    harness::steps(1);
+    ok = shoot("highscore_keyboard_space_touched") && ok;
+    harness::pointerRelease();
+    harness::steps(1);
+    harness::pointerMove(260, 220);
+    harness::pointerPress();
+    harness::steps(1);
+    harness::pointerRelease();
+    harness::steps(10);
+    ok = shoot("highscore_named_sliding_out") && ok;
+    harness::steps(60);
+    ok = shoot("highscore_named_dark") && ok;
+    harness::steps(60);
+    ok = shoot("highscore_named") && ok;
+    return ok ? 0 : 1;
+}
