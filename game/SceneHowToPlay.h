@@ -23,7 +23,6 @@ public:
     // Index of the page on screen; the page count means past the end (black screen).
     std::size_t getCurrent() const { return current; }
     bool isPastEnd() const { return current >= pages.size(); }
-    int getCountdown() const { return countdown; }
 
 private:
     std::vector<tovi::Sprite> pages;

@@ -19,10 +19,10 @@ public:
 
     // Index of the highlighted item, or -1 for none.
     int getSelection() const { return selection; }
-    // The item under a screen point, or -1 for none.
-    int itemAt(float x, float y) const;
 
 private:
+    // The item under a screen point, or -1 for none.
+    int itemAt(float x, float y) const;
     void confirm(int item);
 
     int selection;

@@ -1,5 +1,5 @@
 // Renders the front-end screens through the real loop into BMP files for looking at.
-// Run by hand: palletto_tests --gtest_also_run_disabled_tests --gtest_filter='*FrontEnd*'
+// Run by hand: palletto_tests --gtest_also_run_disabled_tests --gtest_filter='Screenshots.*'
 // (from build/run); PALLETTO_SHOTS names the folder, build/shots by default.
 #include <SDL.h>
 #include <gtest/gtest.h>

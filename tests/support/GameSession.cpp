@@ -45,7 +45,11 @@ void openGameRun(bool ownLevels)
         throw std::runtime_error("could not make an own levels/ folder");
     linkMediaWithSounds();
     app();
-    start();
+    // The loop's clock starts once per process: a second start would send it back in time.
+    static bool started = false;
+    if (!started)
+        start();
+    started = true;
 }
 
 void writeLevel(int number, const LevelText& level)

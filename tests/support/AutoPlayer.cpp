@@ -1,0 +1,234 @@
+#include "AutoPlayer.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "Board.h"
+#include "Direction.h"
+#include "GameSession.h"
+#include "Harness.h"
+#include "SceneGame.h"
+
+namespace harness {
+
+namespace {
+constexpr int Unreachable = INT_MAX / 4;
+// How far ahead of a crate the player looks, in cells; loops are cut there.
+constexpr int Lookahead = 80;
+
+using Cell = std::pair<int, int>;
+
+Cell cellOf(float x, float y) { return Cell(static_cast<int>(std::floor(x + 0.001f)), static_cast<int>(std::floor(y + 0.001f))); }
+
+Cell stepFrom(const Cell& cell, int d) { return Cell(cell.first + directionStepX(d), cell.second + directionStepY(d)); }
+
+// The board as a player reads it off the screen.
+struct View {
+    std::map<Cell, const BoardObject*> cells;
+    std::vector<const BoardObject*> crates;
+
+    explicit View(const GameState& state)
+    {
+        for (const BoardObject* object : state.objects) {
+            if (object->kind == Crate) {
+                crates.push_back(object);
+                continue;
+            }
+            const Cell cell = cellOf(object->position.x, object->position.y);
+            // A gate cell shows the gate, whatever stands under it; a truck is
+            // drawn where it stands, and its bay is where it parks.
+            if (object->kind == Gate)
+                cells[cell] = object;
+            else if (object->kind == Conveyor && !cells.count(cell))
+                cells[cell] = object;
+            else if (object->kind == Truck)
+                cells.emplace(cellOf(object->home.x, object->home.y), object);
+        }
+    }
+
+    const BoardObject* at(const Cell& cell) const
+    {
+        const auto found = cells.find(cell);
+        return found == cells.end() ? nullptr : found->second;
+    }
+};
+
+// The direction a crate leaves a cell in, for a switch set either way.
+int exitDirection(const BoardObject& cell, bool switchState)
+{
+    if (cell.kind == Conveyor && cell.isSwitch)
+        return turnDirection(cell.direction, switchState ? 1 : 3);
+    return cell.direction;
+}
+
+// Cells from each cell to the nearest gate of each colour, switches set at will.
+struct Distances {
+    std::map<Cell, std::vector<int>> toGate;
+
+    explicit Distances(const View& view)
+    {
+        for (const auto& entry : view.cells)
+            toGate[entry.first] = std::vector<int>(ColourCount, Unreachable);
+        for (const auto& entry : view.cells) {
+            if (entry.second->kind == Gate)
+                toGate[entry.first][entry.second->colour] = 0;
+        }
+        bool changed = true;
+        while (changed) {
+            changed = false;
+            for (const auto& entry : view.cells) {
+                const BoardObject& cell = *entry.second;
+                if (cell.kind == Gate)
+                    continue;
+                for (int colour = 0; colour < ColourCount; ++colour) {
+                    int best = toGate[entry.first][colour];
+                    for (bool setting : {true, false}) {
+                        if (setting == false && !(cell.kind == Conveyor && cell.isSwitch))
+                            continue;
+                        const int next = distance(stepFrom(entry.first, exitDirection(cell, setting)), colour);
+                        if (next < Unreachable && next + 1 < best)
+                            best = next + 1;
+                    }
+                    if (best < toGate[entry.first][colour]) {
+                        toGate[entry.first][colour] = best;
+                        changed = true;
+                    }
+                }
+            }
+        }
+    }
+
+    int distance(const Cell& cell, int colour) const
+    {
+        const auto found = toGate.find(cell);
+        return found == toGate.end() ? Unreachable : found->second[colour];
+    }
+
+    // The way a switch should stand for a crate of this colour: towards its
+    // gate; failing that, off the belts rather than into a wrong gate.
+    bool wantedSetting(const View& view, const Cell& at, const BoardObject& sw, int colour) const
+    {
+        const Cell ifTrue = stepFrom(at, exitDirection(sw, true));
+        const Cell ifFalse = stepFrom(at, exitDirection(sw, false));
+        const int viaTrue = distance(ifTrue, colour);
+        const int viaFalse = distance(ifFalse, colour);
+        if (viaTrue < Unreachable || viaFalse < Unreachable)
+            return viaTrue <= viaFalse;
+        const BoardObject* falseCell = view.at(ifFalse);
+        return falseCell && falseCell->kind == Gate;
+    }
+};
+
+// The cell where a crate makes its next choice: the one it stands on while it
+// waits, or the one it is heading for.
+Cell nextChoice(const View& view, const BoardObject& crate, float& distanceToIt)
+{
+    const float x = crate.position.x;
+    const float y = crate.position.y;
+    const Cell here = cellOf(x, y);
+    const bool onPoint = std::fabs(x - std::round(x)) < 0.001f && std::fabs(y - std::round(y)) < 0.001f;
+    const BoardObject* standing = view.at(here);
+    if (onPoint && standing && standing->kind == Conveyor) {
+        distanceToIt = 0.0f;
+        return here;
+    }
+    const int d = crate.direction;
+    Cell ahead;
+    if (d == DirectionRight)
+        ahead = Cell(static_cast<int>(std::floor(x + 0.001f)) + 1, here.second);
+    else if (d == DirectionLeft)
+        ahead = Cell(static_cast<int>(std::ceil(x - 0.001f)) - 1, here.second);
+    else if (d == DirectionUp)
+        ahead = Cell(here.first, static_cast<int>(std::ceil(y - 0.001f)) - 1);
+    else
+        ahead = Cell(here.first, static_cast<int>(std::floor(y + 0.001f)) + 1);
+    distanceToIt = std::fabs(static_cast<float>(ahead.first) - x) + std::fabs(static_cast<float>(ahead.second) - y);
+    return ahead;
+}
+
+struct Need {
+    float distance = 1e9f;
+    bool setting = true;
+};
+}  // namespace
+
+bool AutoPlayer::act()
+{
+    SceneGame& game = gameScene();
+    const GameState& state = game.getState();
+    if (game.isPaused() || game.isEnding()) {
+        steps(1);
+        return false;
+    }
+    const View view(state);
+    const Distances distances(view);
+
+    // For every switch, what the first crate to reach it needs.
+    std::map<const BoardObject*, Need> needs;
+    for (const BoardObject* crate : view.crates) {
+        float travelled = 0.0f;
+        Cell cell = nextChoice(view, *crate, travelled);
+        std::map<const BoardObject*, bool> seen;
+        for (int hop = 0; hop < Lookahead; ++hop) {
+            const BoardObject* here = view.at(cell);
+            if (!here || here->kind == Gate)
+                break;
+            bool setting = true;
+            if (here->kind == Conveyor && here->isSwitch) {
+                if (seen.count(here))
+                    break;
+                seen[here] = true;
+                setting = distances.wantedSetting(view, cell, *here, crate->colour);
+                Need& need = needs[here];
+                if (travelled < need.distance) {
+                    need.distance = travelled;
+                    need.setting = setting;
+                }
+            }
+            cell = stepFrom(cell, exitDirection(*here, setting));
+            travelled += 1.0f;
+        }
+    }
+
+    // Turn the most urgent switch that stands the wrong way.
+    const BoardObject* urgent = nullptr;
+    float urgentDistance = 1e9f;
+    for (const auto& entry : needs) {
+        if (entry.first->switchState != entry.second.setting && entry.second.distance < urgentDistance) {
+            urgent = entry.first;
+            urgentDistance = entry.second.distance;
+        }
+    }
+    if (!urgent) {
+        steps(1);
+        return false;
+    }
+    tap(boardToScreen(urgent->position));
+    return true;
+}
+
+PlayResult playLevel(int number, int maxSteps)
+{
+    // The same crates every run, so the recorded results can be reproduced.
+    srand(static_cast<unsigned>(number));
+    enterGame(number, 0);
+    SceneGame& game = gameScene();
+    AutoPlayer player;
+    PlayResult result;
+    const std::uint64_t start = stepCount();
+    while (!game.isEnding() && static_cast<int>(stepCount() - start) < maxSteps) {
+        if (player.act())
+            ++result.taps;
+    }
+    result.won = game.isEnding() && game.isWon();
+    result.score = game.getState().score;
+    result.lost = game.getState().lostCount;
+    result.steps = static_cast<int>(stepCount() - start);
+    return result;
+}
+
+}  // namespace harness
