@@ -60,8 +60,10 @@ async function shot(name) {
   await page.screenshot({ path: path.join(shotDir, `${name}.png`) });
 }
 
-// Pixels of the game's screen and of the native frame, compared in the page:
-// a 16-bit screen keeps 5 or 6 bits per channel, so each may differ by up to 8.
+// Pixels of the game's screen and of the native frame, compared in the page.
+// A 16-bit screen keeps 5 or 6 bits per channel, and blends translucent
+// pictures at that depth: two 5-bit steps (16) apart at most. A wrong colour
+// key or a misplaced picture is far beyond that.
 async function compareWithNative() {
   const nativeUrl = 'data:image/png;base64,' + fs.readFileSync(nativeFrame).toString('base64');
   return page.evaluate(async (nativeSrc) => {
@@ -81,7 +83,7 @@ async function compareWithNative() {
       const d = Math.max(Math.abs(native[i] - web[i]), Math.abs(native[i + 1] - web[i + 1]),
                          Math.abs(native[i + 2] - web[i + 2]));
       worst = Math.max(worst, d);
-      if (d > 8) off++;
+      if (d > 16) off++;
     }
     return { worst, off };
   }, nativeUrl);
@@ -97,7 +99,7 @@ await tap(MenuItem.Highscore);
 await page.waitForTimeout(1000);
 await shot('03-highscore-defaults');
 const frame = await compareWithNative();
-check(frame.off === 0, `high score table matches the native frame (pixels off by more than 8: ${frame.off}, ` +
+check(frame.off === 0, `high score table matches the native frame (pixels off by more than 16: ${frame.off}, ` +
       `largest channel difference ${frame.worst})`);
 await tap([160, 120]);
 await page.waitForTimeout(500);
