@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <ctime>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "Animation.h"
 #include "MessageQueue.h"
 #include "Scene.h"
@@ -35,6 +39,19 @@ constexpr ButtonMapping DiagonalTable[] = {
     {Button::Left | Button::Down, 3},
     {Button::Right | Button::Down, 5},
 };
+#ifdef __EMSCRIPTEN__
+// One pass per display frame of the page. After Quit the page gets the screen
+// back to show its end card; the runtime stays alive with nothing scheduled.
+void browserPass()
+{
+    Application& application = Application::instance();
+    if (application.runPass())
+        return;
+    emscripten_cancel_main_loop();
+    application.getWindow().close();
+    emscripten_run_script("Module.palletoQuit && Module.palletoQuit()");
+}
+#endif
 }  // namespace
 
 Application& Application::instance()
@@ -77,8 +94,14 @@ void Application::run()
 {
     if (!startLoop())
         return;
+#ifdef __EMSCRIPTEN__
+    // A browser page must hand control back after every pass; returning from
+    // main keeps the runtime alive and the page calls the passes.
+    emscripten_set_main_loop(browserPass, 0, 0);
+#else
     while (runPass()) {
     }
+#endif
 }
 
 bool Application::startLoop()

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "ColourKey.h"
+
 namespace tovi {
 
 Image::~Image() { release(); }
@@ -25,6 +27,16 @@ bool Image::load(const std::string& path, bool keepAlpha)
         surface = decoded;
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser canvas has no colour keys and no 16-bit screen: the key
+    // becomes alpha by the same 16-bit rule, so the same pixels vanish.
+    if (!ColourKey::toAlpha(decoded)) {
+        SDL_FreeSurface(decoded);
+        return false;
+    }
+    surface = decoded;
+    return true;
+#else
     SDL_Surface* converted = SDL_DisplayFormat(decoded);
     SDL_FreeSurface(decoded);
     if (converted) {
@@ -34,6 +46,7 @@ bool Image::load(const std::string& path, bool keepAlpha)
         surface = converted;
     }
     return surface != nullptr;
+#endif
 }
 
 int Image::getWidth() const { return surface ? surface->w : 0; }

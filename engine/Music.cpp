@@ -30,7 +30,12 @@ void Music::play()
 {
     if (!music)
         return;
+#ifdef __EMSCRIPTEN__
+    // The browser's mixer has no fades; the track simply starts.
+    Mix_PlayMusic(music, loop ? -1 : 1);
+#else
     Mix_FadeInMusic(music, loop ? -1 : 1, 100);
+#endif
     current = this;
 }
 

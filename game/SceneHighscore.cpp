@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "MessageQueue.h"
 #include "ResourceManager.h"
+#include "Storage.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void SceneHighscore::load()
     background.setPosition(0.0f, 0.0f);
 
     table.clear();
-    if (!table.read(FileName))
+    if (!table.read(tovi::Storage::path(FileName)))
         table.addDefaults();
 
     MessageQueue& queue = MessageQueue::instance();
@@ -92,7 +93,8 @@ void SceneHighscore::finishNaming()
     buttonLatch = true;
     blinkTimer = static_cast<int>(5.0f * tovi::Application::instance().getUpdateRate());
     // A failed save leaves the old file whole; the name still shows for this visit.
-    table.write(FileName);
+    if (table.write(tovi::Storage::path(FileName)))
+        tovi::Storage::written();
 }
 
 void SceneHighscore::update()
