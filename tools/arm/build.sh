@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 
-bash tools/install-packages.sh
+bash tools/install-packages.sh tools/packages.txt tools/arm/packages.txt
 bash tools/arm/sysroot.sh build-arm/sysroot
 cmake -S . -B build-arm/build -DCMAKE_TOOLCHAIN_FILE=tools/arm/armel.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
