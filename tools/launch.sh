@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Starts the built game from build/run in a desktop window scaled up with crisp pixels.
-# The window is scaled by the SDL 1.2 compatibility library (Debian's libsdl1.2-compat),
-# which the program runs on unchanged; mouse positions still arrive in 320x240 pixels.
-#   PALLETTO_SCALE=N     whole scaling factor (default 3, or the largest that fits the screen)
-#   PALLETTO_SDL=classic run on classic SDL 1.2 instead, in an unscaled 320x240 window
+# Starts the built game from build/run.
+#   PALLETTO_SCALE=N  show the 320x240 screen N times as large with crisp pixels, through
+#                     Debian's SDL 1.2 compatibility library (libsdl1.2-compat); the program
+#                     is unchanged and mouse positions still arrive in 320x240 pixels.
+#                     N=auto picks the largest whole factor (up to 3) that fits the screen.
+# Without it the game runs on classic SDL 1.2 in a 320x240 window: the compatibility
+# library was seen to crash in its audio thread when music starts (tests/xvfb_window.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root/build/run"
 
 compat_dir=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/sdl12-compat
-if [ "${PALLETTO_SDL:-compat}" != classic ] && [ -e "$compat_dir/libSDL-1.2.so.0" ]; then
-  scale=${PALLETTO_SCALE:-}
-  if [ -z "$scale" ]; then
+if [ -n "${PALLETTO_SCALE:-}" ] && [ -e "$compat_dir/libSDL-1.2.so.0" ]; then
+  scale=$PALLETTO_SCALE
+  if [ "$scale" = auto ]; then
     scale=3
     if command -v xdpyinfo >/dev/null 2>&1 && [ -n "${DISPLAY:-}" ]; then
       dims=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {d = $2} END {print d}' || true)
