@@ -173,26 +173,7 @@ TEST_F(Credits, DrawsOnlyLinesInTheBandAroundTheScreen)
 
 TEST_F(Credits, AFreshPressOrTapQuitsOtherButtonsDoNot)
 {
-    struct Case {
-        const char* name;
-        std::uint16_t buttons;
-        bool touch;
-        bool quits;
-    };
-    const Case cases[] = {
-        {"Start", tovi::mask(Button::Start), false, true},
-        {"Select", tovi::mask(Button::Select), false, true},
-        {"A", tovi::mask(Button::A), false, true},
-        {"B", tovi::mask(Button::B), false, true},
-        {"X", tovi::mask(Button::X), false, true},
-        {"Y", tovi::mask(Button::Y), false, true},
-        {"tap", 0, true, true},
-        {"d-pad, L, R and volume",
-         tovi::mask(Button::Up | Button::Down | Button::Left | Button::Right | Button::L | Button::R |
-                    Button::VolumeUp | Button::VolumeDown),
-         false, false},
-    };
-    for (const Case& c : cases) {
+    for (const screens::ExitInput& c : screens::exitInputs()) {
         SCOPED_TRACE(c.name);
         screens::enter("credits");
         harness::steps(1);
@@ -200,8 +181,8 @@ TEST_F(Credits, AFreshPressOrTapQuitsOtherButtonsDoNot)
             screens::touch(300, 20);
         else
             screens::press(c.buttons);
-        harness::steps(c.quits ? 0 : 200);
-        EXPECT_EQ(screens::quitRequested(), c.quits);
+        harness::steps(c.acts ? 0 : 200);
+        EXPECT_EQ(screens::quitRequested(), c.acts);
         // The loop cannot run on after a quit: take the request back.
         MessageQueue::instance().clear();
         screens::release();

@@ -65,27 +65,8 @@ TEST(SceneSplash, HoldingAFromTheStartLeavesOnTheSecondStep)
 
 TEST(SceneSplash, FaceButtonsAndTouchLeaveTheRestDoNot)
 {
-    struct Case {
-        const char* name;
-        std::uint16_t buttons;
-        bool touch;
-        bool leaves;
-    };
-    const Case cases[] = {
-        {"Start", tovi::mask(Button::Start), false, true},
-        {"Select", tovi::mask(Button::Select), false, true},
-        {"A", tovi::mask(Button::A), false, true},
-        {"B", tovi::mask(Button::B), false, true},
-        {"X", tovi::mask(Button::X), false, true},
-        {"Y", tovi::mask(Button::Y), false, true},
-        {"touch", 0, true, true},
-        {"d-pad, L, R and volume",
-         tovi::mask(Button::Up | Button::Down | Button::Left | Button::Right | Button::L | Button::R |
-                    Button::VolumeUp | Button::VolumeDown),
-         false, false},
-    };
     screens::startOnSplash();
-    for (const Case& c : cases) {
+    for (const screens::ExitInput& c : screens::exitInputs()) {
         SCOPED_TRACE(c.name);
         screens::enter("splash");
         if (c.touch)
@@ -93,7 +74,7 @@ TEST(SceneSplash, FaceButtonsAndTouchLeaveTheRestDoNot)
         else
             harness::hold(c.buttons);
         harness::steps(300);
-        EXPECT_EQ(harness::currentScene(), c.leaves ? "menu" : "splash");
+        EXPECT_EQ(harness::currentScene(), c.acts ? "menu" : "splash");
         screens::release();
         screens::lift();
     }
