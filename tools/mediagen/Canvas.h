@@ -62,6 +62,9 @@ private:
 // Decodes two PNG files and compares their pixels (file bytes may differ between zlib versions).
 bool samePngPixels(const std::string& a, const std::string& b, std::string& why);
 
+// Adds a closed rectangle path with corners rounded to radius r.
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
 // Source colour from 0-255 components.
 void setColour(cairo_t* cr, Rgb c, double a = 1.0);
 Rgb mix(Rgb a, Rgb b, double t);

@@ -29,16 +29,6 @@ private:
     unsigned state;
 };
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
 void verticalGradient(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom)
 {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
