@@ -2,26 +2,21 @@
 # Runs the game the way the play command does (tools/launch.sh: the SDL 1.2
 # compatibility library, window scaled 3x) in a real X server, and checks what
 # a player would see: the splash picture fills the window, a click leaves it
-# for the menu, and a press at window pixel (180, 270) lands on game pixel
-# (60, 90), the "Play" item, which lights up.
+# for the menu, a press at window pixel (180, 270) lands on game pixel (60, 90),
+# the "Play" item, which lights up; "Quit" leads to the credits, a click there
+# ends the program, and it ends with status 0.
+# Run it in an X server of its own: tests/with_xvfb.sh tests/xvfb_window.sh ROOT
 set -euo pipefail
 root=$1
 work=$(mktemp -d)
 cleanup() {
   [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-
 # No sound card here: the dummy audio driver stands in for one.
-SDL_AUDIODRIVER=dummy PALLETTO_SCALE=3 "$root/tools/launch.sh" >"$work/game.log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$root/tools/launch.sh" >"$work/game.log" 2>&1 &
 game=$!
 window=""
 for _ in $(seq 100); do
@@ -37,7 +32,7 @@ height=$(awk '/Height:/ {print $2}' <<<"$geometry")
 
 # The window's content, brought back to game pixels.
 shot() {
-  import -window "$window" "$work/raw.png"
+  /usr/bin/import -window "$window" "$work/raw.png"
   /usr/bin/convert "$work/raw.png" -filter point -resize 320x240\! "$work/$1.png"
 }
 # Normalised root-mean-square difference of two pictures, or of a region of them.
@@ -48,6 +43,14 @@ rmse() {
   { /usr/bin/compare -metric RMSE "$work/a.png" "$work/b.png" null: 2>&1 || true; } | sed -E 's/.*\((.*)\)/\1/'
 }
 below() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a < b)}'; }
+# A press held long enough for the game's 10 ms steps to see it: a press and
+# its release read in the same step leave no trace, and xdotool's own click is
+# that fast.
+click() {
+  xdotool mousemove --window "$window" "$1" "$2" mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+}
 
 media="$root/build/run/media"
 sleep 2  # the first frames come after the media has loaded
@@ -55,7 +58,7 @@ shot splash
 splash_vs_picture=$(rmse "$work/splash.png" "$media/bg_splash.png")
 below "$splash_vs_picture" 0.2 || { echo "splash not shown (difference $splash_vs_picture)"; exit 1; }
 
-xdotool mousemove --window "$window" 480 600 click 1
+click 480 600
 sleep 1
 shot menu
 menu_vs_title=$(rmse "$work/menu.png" "$media/bg_title.png")
@@ -66,7 +69,25 @@ sleep 1
 shot pressed
 play_band=$(rmse "$work/pressed.png" "$media/bg_title.png" 86x37+18+79)
 other_band=$(rmse "$work/pressed.png" "$media/bg_title.png" 86x37+18+116)
-xdotool mousemove --window "$window" 600 600 mouseup 1
+# Slide off the item before letting go, so the press is cancelled, as a
+# player's finger would: slowly enough for the game to see the move first.
+xdotool mousemove --window "$window" 600 600
+sleep 0.3
+xdotool mouseup 1
 below "$other_band" 0.1 || { echo "the second item changed (difference $other_band)"; exit 1; }
 below 0.02 "$play_band" || { echo "the Play item did not light up (difference $play_band)"; exit 1; }
-echo "ok: splash $splash_vs_picture, menu $menu_vs_title, Play band $play_band, next band $other_band"
+# "Quit" (game pixels (60, 208)) opens the credits; a click there ends the game.
+click 180 624
+sleep 1
+shot credits
+credits_vs_backdrop=$(rmse "$work/credits.png" "$media/bg_general.png")
+below "$credits_vs_backdrop" 0.2 || { echo "the credits did not open (difference $credits_vs_backdrop)"; exit 1; }
+click 480 360
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then echo "the game did not end from the credits"; exit 1; fi
+status=0
+wait "$game" || status=$?
+game=""
+[ "$status" = 0 ] || { echo "the game ended with status $status"; cat "$work/game.log"; exit 1; }
+echo "ok: splash $splash_vs_picture, menu $menu_vs_title, Play band $play_band, next band $other_band," \
+  "credits $credits_vs_backdrop, status 0"

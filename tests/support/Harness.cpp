@@ -65,8 +65,10 @@ void installSeams()
     if (installed)
         return;
     installed = true;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Headless unless the caller names a driver: the journeys are also run in a
+    // real X server (tests/x11_journeys.sh).
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     tovi::Timer::setClock(lockstepTicks);
     tovi::RenderWindow::setJoystickReader([](int button) { return heldJoystickButtons.count(button) != 0; });
     tovi::Application::instance().setStepHook([] {

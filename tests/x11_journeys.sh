@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs journeys of the real program in a real X server on SDL 1.2 over SDL2
+# (libsdl1.2-compat) with the window scaled 3x, the way the play command shows
+# the game. Usage: x11_journeys.sh TEST_BINARY [GTEST_FILTER]
+# Run it in an X server of its own: tests/with_xvfb.sh tests/x11_journeys.sh ...
+set -euo pipefail
+binary=$(realpath "$1")
+# The suite runs from the run directory beside it, where media/ and levels/ are.
+cd "$(dirname "$binary")/../run"
+filter=${2:-'GameJourney.*:FrontEndJourney.*'}
+compat_dir=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/sdl12-compat
+[ -e "$compat_dir/libSDL-1.2.so.0" ] || { echo "libsdl1.2-compat is not installed"; exit 1; }
+# Every frame goes to the X server; SDL2's software renderer is the quicker
+# path in a server without a GPU. No sound card here: the dummy audio driver
+# stands in for one.
+LD_LIBRARY_PATH="$compat_dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  SDL12COMPAT_WINDOW_SCALING=3 SDL12COMPAT_SCALE_METHOD=nearest \
+  "$binary" --gtest_filter="$filter"
