@@ -49,7 +49,7 @@ void browserPass()
         return;
     emscripten_cancel_main_loop();
     application.getWindow().close();
-    emscripten_run_script("Module.palletoQuit && Module.palletoQuit()");
+    emscripten_run_script("Module.pallettoQuit && Module.pallettoQuit()");
 }
 #endif
 }  // namespace

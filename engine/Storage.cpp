@@ -9,10 +9,10 @@ namespace tovi {
 #ifdef __EMSCRIPTEN__
 
 // The page mounts its persistent folder here and fills it before the first
-// pass (tools/web/shell.html).
+// pass (tools/web/index.html).
 std::string Storage::path(const std::string& name) { return "/save/" + name; }
 
-void Storage::written() { emscripten_run_script("Module.palletoSave && Module.palletoSave()"); }
+void Storage::written() { emscripten_run_script("Module.pallettoSave && Module.pallettoSave()"); }
 
 #else
 

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -27,6 +28,15 @@ void press(tovi::Button button)
     harness::hold(button);
     harness::steps(2);
     harness::releaseAll();
+    harness::steps(2);
+}
+
+void touch(int x, int y)
+{
+    harness::pointerMove(x, y);
+    harness::pointerPress();
+    harness::steps(2);
+    harness::pointerRelease();
     harness::steps(2);
 }
 
@@ -93,5 +103,21 @@ int main(int argc, char** argv)
     ok = shoot("highscore_named_dark") && ok;
     harness::steps(60);
     ok = shoot("highscore_named") && ok;
+
+    // The browser test's game: a table with free places, a quit game with no
+    // points, WASP touched on the keyboard; then the table opened afresh.
+    std::ofstream("highscores.plh", std::ios::trunc).close();
+    MessageQueue::instance().push(Channel::Highscore, Message::finalScore(0));
+    visit("highscore");
+    harness::steps(60);
+    touch(56, 134);
+    touch(41, 164);
+    touch(71, 164);
+    touch(296, 134);
+    touch(273, 224);
+    harness::steps(200);
+    visit("highscore");
+    harness::steps(5);
+    ok = shoot("highscore_wasp") && ok;
     return ok ? 0 : 1;
 }

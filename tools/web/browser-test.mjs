@@ -1,14 +1,15 @@
-// Plays the web build in headless Chromium: splash, menu, high score table (compared with the native
-// program's frame), Play, pause, quit, a name typed on the on-screen keyboard, a reload that keeps it,
-// and the end card after Quit. Usage: node browser-test.mjs URL NATIVE_FRAME.png SHOT_DIRECTORY
+// Plays the web build in headless Chromium: splash, menu, high score table, Play, pause, quit, a name
+// typed on the on-screen keyboard, a reload that keeps it, and the end card after Quit. Both tables are
+// compared with the native program's frames of the same state (tools/highscoreshots writes them).
+// Usage: node browser-test.mjs URL NATIVE_FRAME_DIRECTORY SHOT_DIRECTORY
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-const [url, nativeFrame, shotDir] = process.argv.slice(2);
-if (!url || !nativeFrame || !shotDir) {
-  console.error('usage: node browser-test.mjs URL NATIVE_FRAME.png SHOT_DIRECTORY');
+const [url, nativeDir, shotDir] = process.argv.slice(2);
+if (!url || !nativeDir || !shotDir) {
+  console.error('usage: node browser-test.mjs URL NATIVE_FRAME_DIRECTORY SHOT_DIRECTORY');
   process.exit(2);
 }
 fs.mkdirSync(shotDir, { recursive: true });
@@ -64,8 +65,9 @@ async function shot(name) {
 // A 16-bit screen keeps 5 or 6 bits per channel, and blends translucent
 // pictures at that depth: two 5-bit steps (16) apart at most. A wrong colour
 // key or a misplaced picture is far beyond that.
-async function compareWithNative() {
-  const nativeUrl = 'data:image/png;base64,' + fs.readFileSync(nativeFrame).toString('base64');
+async function compareWithNative(name) {
+  const nativeFile = path.join(nativeDir, `${name}.png`);
+  const nativeUrl = 'data:image/png;base64,' + fs.readFileSync(nativeFile).toString('base64');
   return page.evaluate(async (nativeSrc) => {
     const image = new Image();
     image.src = nativeSrc;
@@ -98,9 +100,11 @@ await shot('02-menu');
 await tap(MenuItem.Highscore);
 await page.waitForTimeout(1000);
 await shot('03-highscore-defaults');
-const frame = await compareWithNative();
-check(frame.off === 0, `high score table matches the native frame (pixels off by more than 16: ${frame.off}, ` +
-      `largest channel difference ${frame.worst})`);
+function checkFrame(frame, what) {
+  check(frame.off === 0, `${what} matches the native frame (pixels off by more than 16: ${frame.off}, ` +
+        `largest channel difference ${frame.worst})`);
+}
+checkFrame(await compareWithNative('highscore_defaults'), 'the default high score table');
 await tap([160, 120]);
 await page.waitForTimeout(500);
 
@@ -139,6 +143,7 @@ await page.waitForTimeout(500);
 await tap(MenuItem.Highscore);
 await page.waitForTimeout(1000);
 await shot('09-highscore-after-reload');
+checkFrame(await compareWithNative('highscore_wasp'), 'the reloaded table with the name');
 
 await tap([160, 120]);
 await page.waitForTimeout(500);
