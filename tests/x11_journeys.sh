@@ -13,6 +13,13 @@ compat_dir=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/sdl
 # Every frame goes to the X server; SDL2's software renderer is the quicker
 # path in a server without a GPU. No sound card here: the dummy audio driver
 # stands in for one.
-LD_LIBRARY_PATH="$compat_dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-  SDL12COMPAT_WINDOW_SCALING=3 SDL12COMPAT_SCALE_METHOD=nearest \
-  "$binary" --gtest_filter="$filter"
+export LD_LIBRARY_PATH="$compat_dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  SDL12COMPAT_WINDOW_SCALING=3 SDL12COMPAT_SCALE_METHOD=nearest
+# One process per journey, as the suite runs them: each is a whole program run.
+tests=$("$binary" --gtest_list_tests --gtest_filter="$filter" | awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}')
+[ -n "$tests" ] || { echo "no journey matches $filter"; exit 1; }
+failed=0
+for test in $tests; do
+  "$binary" --gtest_filter="$test" || failed=1
+done
+exit "$failed"
