@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MixerHold.h"
 #include "ResourceManager.h"
 #include "SceneHighscore.h"
 #include "ScriptedPlay.h"
@@ -168,6 +169,7 @@ TEST_F(SceneHighscoreTest, AScoreThatDoesNotQualifyOnlyShowsTheTable)
     arriveFromMenu();
     Mix_HaltMusic();
     gameOver.play();
+    MixerHold hold;  // the fade lasts 100 ms of real time
     tovi::Application::instance().changeScene("credits");
     EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
 }

@@ -4,6 +4,7 @@
 #include "ResourceManager.h"
 #include "SceneHowToPlay.h"
 #include "support/Harness.h"
+#include "support/MixerHold.h"
 #include "support/ScreenDriver.h"
 
 using tovi::Button;
@@ -57,11 +58,14 @@ TEST_F(HowToPlay, EachForwardInputTurnsOnePagePerPress)
         ASSERT_EQ(page(), 0u);
         for (std::size_t turned = 1; turned <= 2; ++turned) {
             screens::silence();
-            if (c.touch)
-                screens::touch(100, 100);
-            else
-                screens::press(c.button);
-            EXPECT_EQ(screens::soundsPlaying(), 1) << "a page turn clicks";
+            {
+                MixerHold hold;  // the click lasts 50 ms
+                if (c.touch)
+                    screens::touch(100, 100);
+                else
+                    screens::press(c.button);
+                EXPECT_EQ(screens::soundsPlaying(), 1) << "a page turn clicks";
+            }
             harness::steps(50);
             EXPECT_EQ(page(), turned) << "held, it turns one page only";
             if (c.touch)
@@ -82,9 +86,12 @@ TEST_F(HowToPlay, LeftTurnsBackButNotBeforeThePageOne)
     tap(Button::B);
     tap(Button::B);
     screens::silence();
-    tap(Button::Left);
+    {
+        MixerHold hold;
+        tap(Button::Left);
+        EXPECT_EQ(screens::soundsPlaying(), 1);
+    }
     EXPECT_EQ(page(), 1u);
-    EXPECT_EQ(screens::soundsPlaying(), 1);
 }
 
 TEST_F(HowToPlay, ForwardWinsOverLeft)
@@ -116,9 +123,12 @@ TEST_F(HowToPlay, PastTheLastPageAQuarterSecondOfBlackThenTheMenu)
     harness::hold(Button::B);
     harness::steps(1);
     screens::paint(255, 255, 255);
-    harness::steps(1);  // this update turns past the last page
+    {
+        MixerHold hold;
+        harness::steps(1);  // this update turns past the last page
+        EXPECT_EQ(screens::soundsPlaying(), 1);
+    }
     EXPECT_EQ(page(), PastEnd);
-    EXPECT_EQ(screens::soundsPlaying(), 1);
     EXPECT_TRUE(screens::screenIs(0, 0, 0));
     screens::release();
     harness::steps(SceneHowToPlay::BlackSteps - 3);

@@ -6,6 +6,7 @@
 #include "ResourceManager.h"
 #include "SceneMenu.h"
 #include "support/Harness.h"
+#include "support/MixerHold.h"
 #include "support/ScreenDriver.h"
 
 using tovi::Button;
@@ -135,7 +136,11 @@ TEST_F(Menu, PlayStartsLevelOneWithNoScoreAndFadesTheMusicOut)
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 
     tap(Button::Down);
-    screens::press(Button::B);
+    {
+        MixerHold hold;  // the fade lasts 100 ms of real time
+        screens::press(Button::B);
+        EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    }
     EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{"game"});
     const std::vector<Message> data = screens::waiting(Channel::Game);
     ASSERT_EQ(data.size(), 2u);
@@ -143,7 +148,6 @@ TEST_F(Menu, PlayStartsLevelOneWithNoScoreAndFadesTheMusicOut)
     EXPECT_EQ(data[0].getValue(), 1);
     EXPECT_EQ(data[1].getKind(), MessageKind::Score);
     EXPECT_EQ(data[1].getValue(), 0);
-    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
     EXPECT_TRUE(screens::waitFor([] { return Mix_PlayingMusic() == 0; }));
 }
 
@@ -179,9 +183,12 @@ TEST_F(Menu, TapSelectsWithAClickAndConfirmsOnLift)
     ASSERT_NE(ResourceManager::instance().getSoundBuffer("click").getChunk(), nullptr)
         << "the click sound is missing from media/";
     screens::silence();
-    screens::touch(60, 90);
+    {
+        MixerHold hold;  // the click lasts 50 ms
+        screens::touch(60, 90);
+        EXPECT_EQ(screens::soundsPlaying(), 1);
+    }
     EXPECT_EQ(selection(), 0);
-    EXPECT_EQ(screens::soundsPlaying(), 1);
     harness::steps(20);
     EXPECT_EQ(screens::sceneRequests(), noScene()) << "nothing opens while the finger is down";
     screens::lift();

@@ -7,6 +7,7 @@
 #include "FixtureMedia.h"
 #include "Harness.h"
 #include "MediaFiles.h"
+#include "MixerHold.h"
 #include "Music.h"
 #include "Sound.h"
 #include "SoundBuffer.h"
@@ -23,7 +24,7 @@ bool eventually(const std::function<bool()>& condition)
 {
     const Uint32 start = SDL_GetTicks();
     while (!condition()) {
-        if (SDL_GetTicks() - start > 3000)
+        if (SDL_GetTicks() - start > 10000)
             return false;
         SDL_Delay(5);
     }
@@ -89,8 +90,11 @@ TEST_F(SoundTest, PlayedSoundRunsOnceAndEnds)
 {
     SoundBuffer buffer;
     ASSERT_TRUE(buffer.load(wav("short.wav", 0.05)));
-    Sound(&buffer).play();
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    {
+        MixerHold hold;
+        Sound(&buffer).play();
+        EXPECT_EQ(Mix_Playing(-1), 1);
+    }
     EXPECT_TRUE(eventually([] { return Mix_Playing(-1) == 0; }));
 }
 
@@ -121,10 +125,13 @@ TEST_F(SoundTest, MusicPlayMakesTheTrackCurrent)
     a.setLoop(true);
     b.setLoop(true);
 
-    a.play();
+    {
+        MixerHold hold;  // fades last 100 ms of real time
+        a.play();
+        EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_IN);
+    }
     EXPECT_TRUE(a.isCurrent());
     EXPECT_EQ(Mix_PlayingMusic(), 1);
-    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_IN);
 
     b.play();
     EXPECT_TRUE(b.isCurrent());
@@ -136,8 +143,11 @@ TEST_F(SoundTest, MusicPlayMakesTheTrackCurrent)
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_TRUE(b.isCurrent());
 
-    b.stop();
-    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    {
+        MixerHold hold;
+        b.stop();
+        EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    }
     EXPECT_TRUE(eventually([] { return Mix_PlayingMusic() == 0; })) << "faded out";
     EXPECT_TRUE(b.isCurrent()) << "stopping keeps the track current";
 }

@@ -13,12 +13,19 @@ case "$mode" in
 quit)
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${program[@]}" 2>"$err" &
   pid=$!
-  # SIGTERM only becomes a quit event once SDL is up; an emulated program,
-  # which loads its libraries slowly, gets longer to get there.
-  if [ ${#program[@]} -gt 1 ]; then sleep 10; else sleep 2; fi
-  if ! kill -0 "$pid" 2>/dev/null; then
-    echo "program ended by itself"; cat "$err"; exit 1
-  fi
+  # SIGTERM only becomes a quit event once SDL is up. The music tracks stay
+  # open once the catalogue has loaded, which comes after SDL: wait for that
+  # rather than for a fixed time, which a loaded machine or an emulator overruns.
+  up=""
+  while [ "$SECONDS" -lt 120 ]; do
+    kill -0 "$pid" 2>/dev/null || { echo "program ended by itself"; cat "$err"; exit 1; }
+    if ls -l "/proc/$pid/fd" 2>/dev/null | grep -q '/media/music_'; then up=1; break; fi
+    sleep 0.1
+  done
+  [ -n "$up" ] || { echo "program did not load its media within two minutes"; kill -KILL "$pid"; exit 1; }
+  # Running the loop for a moment shows it does not end by itself.
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || { echo "program ended by itself"; cat "$err"; exit 1; }
   kill -TERM "$pid"
   wait "$pid"; status=$?
   [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$err"; exit 1; }

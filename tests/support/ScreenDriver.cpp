@@ -95,7 +95,7 @@ void silence() { Mix_HaltChannel(-1); }
 
 bool waitFor(const std::function<bool()>& condition)
 {
-    for (int waited = 0; waited < 2000; waited += 5) {
+    for (int waited = 0; waited < 10000; waited += 5) {
         if (condition())
             return true;
         SDL_Delay(5);

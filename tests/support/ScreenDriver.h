@@ -50,7 +50,8 @@ bool quitRequested();
 int soundsPlaying();
 void silence();
 
-// Waits (up to two seconds of real time) for the mixer's audio thread to reach a state.
+// Waits (up to ten seconds of real time, ample for a loaded machine or an
+// emulator) for the mixer's audio thread to reach a state.
 bool waitFor(const std::function<bool()>& condition);
 
 // How far the mixer has read into a streamed music file (a path under media/),

@@ -2,13 +2,15 @@
 # Counts the ARM instructions of the catalogue load, of an update step and of a
 # game frame: the armel build of tools/workload runs under qemu-arm -cpu arm946
 # with the counting plugin tools/arm/insncount.c, which reads the main thread's
-# count at markers placed around the work. Prints a Markdown report.
+# count at markers placed around the work. Writes a Markdown section to
+# docs/performance-arm.md (or REPORT) and prints it.
 # Usage: count-arm.sh [LEVEL...]   (default: every shipped level)
 # Environment: WARM (passes before sampling, default 500), SAMPLES (default 200).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 warm=${WARM:-500}
 samples=${SAMPLES:-200}
+report=${REPORT:-$root/docs/performance-arm.md}
 mhz=533
 
 bash "$root/tools/arm/build.sh" --target palletto_workload >&2
@@ -29,20 +31,26 @@ count() {
 }
 
 count catalogue catalogue
-catalogue=$(awk '$1 == "mark" && $2 == 1 {a = $3} $1 == "mark" && $2 == 2 {b = $3} END {print b - a}' \
+# The load less the cost of a marker (marks 3 and 4 around nothing).
+catalogue=$(awk '$1 == "mark" {m[$2] = $3} END {print (m[2] - m[1]) - (m[4] - m[3])}' \
   "$out/catalogue.marks")
 
 if [ $# -eq 0 ]; then
   set -- $(ls "$run/levels" 2>/dev/null | sed -n 's/^\([0-9][0-9]*\)\.lvl$/\1/p' | sort -n)
 fi
 
+mkdir -p "$(dirname "$report")"
+{
 echo "## ARM instruction counts"
+echo
+echo "Written by \`tools/arm/count-arm.sh\`; do not edit by hand."
 echo
 echo "Debian armel build (ARMv5TE, soft-float, $(grep -m1 CMAKE_BUILD_TYPE: "$root/build-arm/build/CMakeCache.txt" | cut -d= -f2)),"
 echo "run under \`qemu-arm -cpu arm946\` with SDL's dummy video and audio drivers; main thread only"
 echo "(the mixer's audio thread is not counted). $samples samples per level after $warm passes"
 echo "with no input; a sample is one pass of the loop (update step + frame) and one more frame,"
-echo "and the step is the pass less the frame."
+echo "and the step is the pass less the frame. The cost of a marker, measured between two"
+echo "markers around nothing, is taken off every figure."
 echo
 echo "| work | mean | max |"
 echo "| --- | ---: | ---: |"
@@ -57,7 +65,8 @@ for level in "$@"; do
   awk 'NR == FNR {scene[FNR] = $1; next}
        $1 == "mark" && $2 == 10 {a = $3}
        $1 == "mark" && $2 == 11 {b = $3}
-       $1 == "mark" && $2 == 12 {n++; if (scene[n] == "game") print (b - a) - ($3 - b), $3 - b}' \
+       $1 == "mark" && $2 == 12 {c = $3}
+       $1 == "mark" && $2 == 13 {n++; if (scene[n] == "game") print (b - a) - (c - b), (c - b) - ($3 - c)}' \
     "$out/level$level.out" "$out/level$level.marks" >"$out/level$level.samples"
   read -r n stepMean stepMax frameMean frameMax < <(awk '
     {n++; s += $1; f += $2; if ($1 > sm) sm = $1; if ($2 > fm) fm = $2}
@@ -84,3 +93,10 @@ if [ -n "$busiest" ]; then
 else
   echo "No level could be measured."
 fi
+echo
+awk -v n="$catalogue" -v mhz="$mhz" 'BEGIN {
+  printf "The catalogue load, once at start-up, takes at least %.2f s at %d MHz by the same floor.\n", n / (mhz * 1e6), mhz
+}'
+} >"$report.tmp"
+mv "$report.tmp" "$report"
+cat "$report"

@@ -1,10 +1,12 @@
 // Runs one piece of the game's real work headless, between marker calls that an
 // instruction counter picks up (tools/arm/insncount.c):
-//   palletto_workload catalogue              marks 1 and 2 around the first catalogue load
+//   palletto_workload catalogue              marks 1 and 2 around the first catalogue load,
+//                                            then marks 3 and 4 around nothing
 //   palletto_workload game LEVEL WARM COUNT  plays LEVEL with no input; after WARM passes of
 //                                            the loop, COUNT samples of: mark 10, one pass
 //                                            (update step + frame), mark 11, one more frame,
-//                                            mark 12. Prints the scene of each sample.
+//                                            mark 12, mark 13. Prints the scene of each sample.
+// Two marks around nothing give the cost of a marker, to subtract from a measure.
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -36,6 +38,8 @@ int runCatalogue()
     mark(1);
     ResourceManager::instance();
     mark(2);
+    mark(3);
+    mark(4);
     return 0;
 }
 
@@ -59,6 +63,7 @@ int runGame(int level, int warm, int count)
         mark(11);
         application.drawFrame();
         mark(12);
+        mark(13);
         std::printf("%s\n", harness::currentScene().c_str());
     }
     return 0;
