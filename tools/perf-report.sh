@@ -18,22 +18,17 @@ cd build/run
 ./palletto_bench --benchmark_format=json --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true >"$out/bench.json"
 
-# Instructions of the game scene: the workload plays a level with no input,
-# WARM passes of the loop, then samples of one pass (update step + frame) and
-# one more frame. Two runs with a different number of samples: the difference
-# leaves out start-up, loading and the warm-up.
+# Instructions of the game scene: the workload plays each shipped level with
+# no input, WARM passes of the loop, then SAMPLES samples of one pass (update
+# step + frame) and one more frame. callgrind's inclusive counts at those two
+# call sites cover the samples alone, without start-up, loading or warm-up.
 warm=${WARM:-1000}
-workload=../tools/workload/palletto_workload
-for level in $(ls levels | sed -n 's/^\([0-9][0-9]*\)\.lvl$/\1/p' | sort -n); do
-  for count in 100 300; do
-    valgrind --tool=callgrind --callgrind-out-file="$out/cg.$level.$count" \
-      "$workload" game "$level" "$warm" "$count" >"$out/scenes.$level.$count" 2>/dev/null || true
-    callgrind_annotate --inclusive=yes --threshold=100 "$out/cg.$level.$count" 2>/dev/null |
-      awk -v f="$out/ir.$level.$count" '
-        /tovi::Application::runPass\(\)/ {gsub(",", "", $1); print "pass", $1 > f}
-        /tovi::Application::drawFrame\(\)/ {gsub(",", "", $1); print "frame", $1 > f}'
-  done
-done
+samples=${SAMPLES:-100}
+export OUT=$out WARM=$warm SAMPLES=$samples
+ls levels | sed -n 's/^\([0-9][0-9]*\)\.lvl$/\1/p' | sort -n | xargs -P"${JOBS:-$(nproc)}" -I{} sh -c '
+  valgrind --tool=callgrind --callgrind-out-file="$OUT/cg.{}" \
+    ../tools/workload/palletto_workload game {} "$WARM" "$SAMPLES" >"$OUT/scenes.{}" 2>/dev/null || true
+  callgrind_annotate --inclusive=yes --threshold=100 "$OUT/cg.{}" >"$OUT/annotated.{}" 2>/dev/null || true'
 
 # Peak memory: the soak's random and sensible play through every screen,
 # with the test framework around it.
@@ -88,7 +83,8 @@ for name, b in medians.items():
     ratio, floor, goal = b.get("ratio"), floor_us(b), targets.get(base)
     verdict = "" if goal is None or ratio is None else ("met" if ratio <= goal else "MISSED")
     extra = ", ".join(f"{k} {b[k]:.0f}" for k in ("crates", "objects", "blits") if k in b)
-    lines.append(f"| {name}{f' ({extra})' if extra else ''} | {us(b):,.2f} us | "
+    shown = name.replace("/manual_time", "")
+    lines.append(f"| {shown}{f' ({extra})' if extra else ''} | {us(b):,.2f} us | "
                  f"{'' if floor is None else f'{floor:,.2f} us'} | {'' if ratio is None else f'{ratio:.2f}'} | "
                  f"{'' if goal is None else f'<= {goal:.2f}'} | {verdict} |")
 
@@ -117,32 +113,36 @@ if len(steps) >= 3:
               f"({quad[0] * 1e3:.5f} ns x n^2) makes {100 * qshare:.1f} % of the step at {int(n[-1])} crates: "
               f"**{verdict}**."]
 
-def read_ir(level, count):
-    path = f"{out}/ir.{level}.{count}"
-    if not os.path.exists(path):
-        return None
-    ir = dict(line.split() for line in open(path))
-    scenes = set(open(f"{out}/scenes.{level}.{count}").read().split())
-    return (int(ir["pass"]), int(ir["frame"])) if scenes == {"game"} and "pass" in ir and "frame" in ir else None
+samples = int(os.environ.get("SAMPLES", "100"))
 
-levels = sorted({int(p.split(".")[-2]) for p in glob.glob(f"{out}/cg.*.100")})
+def read_ir(level):
+    # The sample loop's call sites: "N => ...Application::runPass() (SAMPLESx)".
+    found = {}
+    for line in open(f"{out}/annotated.{level}"):
+        m = re.match(r"\s*([\d,]+) .*=> .*Application::(runPass|drawFrame)\(\) \(([\d,]+)x\)", line)
+        if m and int(m.group(3).replace(",", "")) == samples:
+            found[m.group(2)] = int(m.group(1).replace(",", "")) / samples
+    scenes = set(open(f"{out}/scenes.{level}").read().split())
+    return found if scenes == {"game"} and len(found) == 2 else None
+
+levels = sorted(int(p.split(".")[-1]) for p in glob.glob(f"{out}/annotated.*"))
 rows, busiest = [], None
 for level in levels:
-    a, b = read_ir(level, 100), read_ir(level, 300)
-    if not a or not b:
-        rows.append(f"| {level} | (the level ended before the samples) | | |")
+    ir = read_ir(level)
+    if not ir:
+        rows.append(f"| {level} | (the level ended before the samples, or no counts) | | |")
         continue
-    frame = (b[1] - a[1]) / 400  # a sample draws two frames: one in its pass, one more
-    step = (b[0] - a[0]) / 200 - frame
+    frame = ir["drawFrame"]
+    step = ir["runPass"] - frame
     need = 100 * step + 60 * frame
     rows.append(f"| {level} | {step:,.0f} | {frame:,.0f} | {need / 1e6:.1f} M ({100 * need / 533e6:.1f} %) |")
     if busiest is None or need > busiest[0]:
         busiest = (need, level, step, frame)
 lines += ["", "## Instructions per frame and per update step (callgrind, x86-64)", "",
           "`tools/workload` plays each shipped level in the real loop with no input; after "
-          f"{os.environ.get('WARM', '1000')} passes it takes samples of one pass (update step + frame) and one "
-          "more frame. Two runs of 100 and 300 samples: the difference leaves out start-up, media loading and "
-          "the warm-up. Inclusive counts of `Application::runPass` and `Application::drawFrame`.", "",
+          f"{os.environ.get('WARM', '1000')} passes it takes {samples} samples of one pass (update step + frame) "
+          "and one more frame. callgrind's inclusive counts at those two call sites cover the samples alone; "
+          "the step is the pass less the frame.", "",
           "| level | per update step | per frame | 100 steps + 60 frames a second (share of 533 MHz) |",
           "|---|---|---|---|"] + rows
 if busiest:
@@ -152,6 +152,24 @@ if busiest:
               "at one instruction a cycle (target under 25 %). x86-64 counts only approximate ARMv5 ones and an "
               "ARM9 core retires fewer than one instruction a cycle; the ARM section below, when present, counts "
               "the real thing."]
+    # Where they go: the self cost of SDL's own code (its blit loops) in the whole run of that level.
+    flat = subprocess.run(["callgrind_annotate", "--threshold=100", f"{out}/cg.{level}"],
+                          capture_output=True, text=True).stdout
+    total = sdl = 0
+    for line in flat.splitlines():
+        m = re.match(r"\s*([\d,]+) ", line)
+        if not m:
+            continue
+        cost = int(m.group(1).replace(",", ""))
+        if "PROGRAM TOTALS" in line:
+            total = cost
+        elif "libSDL" in line and "=>" not in line:
+            sdl += cost
+    if total:
+        lines += ["", f"Of all instructions of that run, {100 * sdl / total:.0f} % are SDL's own code, nearly all of "
+                  "it the blit loops; our frame costs only the GameFrame ratio above over the same blits issued "
+                  "straight to SDL. A frame's cost is the blits' pixels: the colour-keyed sprites are blitted "
+                  "pixel by pixel with a key test each."]
 
 lines += ["", "## ARM instruction counts", ""]
 if os.path.exists(f"{out}/arm.md"):
