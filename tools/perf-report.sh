@@ -100,18 +100,22 @@ if len(steps) >= 3:
     lines += ["", "## Update step against the number of crates", "",
               "UpdateStepCrates from 10 to 500 crates. Each row gives the cost each crate added since the previous "
               "row brought: linear growth keeps it flat, a quadratic term makes it climb with the count.", "",
-              "| crates | step | cost per added crate | against the first |", "|---|---|---|---|",
+              "| crates | step | cost per added crate | against the fitted slope |", "|---|---|---|---|",
               f"| {int(n[0])} | {t[0]:.2f} us | (baseline) | |"]
-    first = None
     for i in range(1, len(n)):
         slope = (t[i] - t[i - 1]) / (n[i] - n[i - 1]) * 1e3
-        first = first or slope
-        lines.append(f"| {int(n[i])} | {t[i]:.2f} us | {slope:.1f} ns | {slope / first:.2f} |")
-    verdict = "linear" if abs(qshare) < 0.05 and r2 > 0.99 else "NOT linear"
+        lines.append(f"| {int(n[i])} | {t[i]:.2f} us | {slope:.1f} ns | {slope / (lin[0] * 1e3):.2f} |")
+    # Wide spans keep the timing noise of one count small: with a quadratic term
+    # the cost per crate from 250 to 500 would be over twice that from 60 to 250.
+    def per_crate(lo, hi):
+        return (steps[hi] - steps[lo]) / (hi - lo) * 1e3
+    growth = per_crate(250, 500) / per_crate(60, 250) if {60, 250, 500} <= set(steps) else float("nan")
+    verdict = "linear" if growth < 1.5 else "NOT linear"
     lines += ["", f"Least-squares fits: step = {lin[1]:.2f} us + {lin[0] * 1e3:.2f} ns x crates "
               f"(R^2 = {r2:.4f}, largest residual {abs(resid).max():.2f} us); a quadratic fit's n^2 term "
-              f"({quad[0] * 1e3:.5f} ns x n^2) makes {100 * qshare:.1f} % of the step at {int(n[-1])} crates: "
-              f"**{verdict}**."]
+              f"({quad[0] * 1e3:.5f} ns x n^2) would make {100 * qshare:.1f} % of the step at {int(n[-1])} crates. "
+              f"Cost per added crate from 250 to 500 over that from 60 to 250: {growth:.2f} "
+              f"(a purely quadratic cost would make it 2.4): **{verdict}**."]
 
 samples = int(os.environ.get("SAMPLES", "100"))
 
