@@ -140,6 +140,12 @@ bool Application::runPass()
 
 void Application::registerScene(Scene* scene) { scenes[scene->getName()] = scene; }
 
+Scene* Application::findScene(const std::string& name) const
+{
+    const auto found = scenes.find(name);
+    return found == scenes.end() ? nullptr : found->second;
+}
+
 void Application::changeScene(const std::string& name)
 {
     const auto found = scenes.find(name);

@@ -45,6 +45,8 @@ public:
     std::uint16_t getButtons() const { return buttons; }
 
     void registerScene(Scene* scene);
+    // The scene registered under the name, or none.
+    Scene* findScene(const std::string& name) const;
     void changeScene(const std::string& name);
     Scene* getCurrentScene() const { return currentScene; }
 

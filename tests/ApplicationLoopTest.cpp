@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "Harness.h"
 #include "MessageQueue.h"
@@ -148,6 +149,12 @@ struct VolumeCase {
     int stepsHeld;
     int expected;
 };
+
+// Without it gtest prints the case as raw bytes, padding included, which memcheck reports as uninitialised.
+void PrintTo(const VolumeCase& c, std::ostream* out)
+{
+    *out << "from " << c.startVolume << ", buttons " << c.held << " for " << c.stepsHeld << " steps";
+}
 
 class VolumeKeys : public testing::TestWithParam<VolumeCase> {};
 

@@ -38,7 +38,7 @@ std::string fileText(const std::string& path)
     return bytes.str();
 }
 
-// Menu -> Play, win level 1 with the automated player, lose five crates in
+// Menu -> Play, pause level 1 and go on, win it with the automated player, lose five crates in
 // level 2, name the score on the keyboard, back to the menu, Quit, and a fresh
 // input on the credits. The same road by buttons or by touch only.
 struct GameRoad {
@@ -50,6 +50,10 @@ struct GameRoad {
     int levelTwoStartScore = -1;
     int levelTwoLost = 0;
     bool keyboardSeen = false;
+    int levelOneCalls = 0;
+    int pauseStage = 0;
+    bool pausedSeen = false;
+    bool resumedAfterPause = false;
     bool typed = false;
     bool left = false;
     int finalScore = -1;
@@ -92,6 +96,22 @@ struct GameRoad {
     {
         const GameState& state = game().getState();
         if (state.levelNumber == 1) {
+            // Pause and go on: the Start button, or a tap on the pause button.
+            const tovi::Vector2f button = game().getPauseButton().getPosition();
+            if (pauseStage == 0 && ++levelOneCalls == 300) {
+                pauseStage = 1;
+            } else if (pauseStage == 1) {
+                pausedSeen = game().isPaused();
+                pauseStage = 2;
+            } else if (pauseStage == 2) {
+                resumedAfterPause = !game().isPaused();
+                pauseStage = 3;
+            }
+            if (pauseStage == 1 || (pauseStage == 2 && pausedSeen)) {
+                touch ? j.tap(static_cast<int>(button.x), static_cast<int>(button.y)) : j.press(mask(Button::Start));
+                j.wait(20);
+                return;
+            }
             if (game().isEnding() && game().isWon())
                 levelOneScore = state.score;
             if (const BoardObject* urgent = player.choose()) {
@@ -145,6 +165,8 @@ void expectTheWholeRoad(bool touch)
     EXPECT_GT(road.levelOneScore, 250) << "level 1 won with a score that enters the table";
     EXPECT_EQ(road.levelTwoStartScore, road.levelOneScore) << "level 2 starts with the score carried over";
     EXPECT_EQ(road.levelTwoLost, 5);
+    EXPECT_TRUE(road.pausedSeen);
+    EXPECT_TRUE(road.resumedAfterPause);
     EXPECT_TRUE(road.keyboardSeen);
     const std::string saved = fileText(journey.directory() + "/highscores.plh");
     EXPECT_NE(saved.find(std::to_string(road.finalScore) + "=QA\n"), std::string::npos) << saved;

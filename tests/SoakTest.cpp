@@ -14,8 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "AutoPlayer.h"
+#include "Board.h"
 #include "Harness.h"
 #include "HighscoreTable.h"
+#include "Key.h"
+#include "Keyboard.h"
+#include "SceneGame.h"
 #include "SceneHighscore.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -66,12 +71,76 @@ void expectValidTable(const std::string& bytes, std::uint64_t step)
 }
 
 // Random input that a restless player could give: a few buttons at a time,
-// held for a while, and taps or drags anywhere on the screen.
+// held for a while, and taps or drags anywhere on the screen. Random input
+// alone rarely scores enough for the table, so stretches of it alternate with
+// stretches of sensible play: switches tapped as the automated player would,
+// and a name typed and finished on the keyboard. Every game then has a chance
+// to end with a score that is written to the file.
 class RandomPlayer {
 public:
     explicit RandomPlayer(std::uint32_t seed) : random(seed) {}
 
     void step()
+    {
+        if (stretchLeft == 0) {
+            sensible = pick(0, 2) != 0;
+            stretchLeft = pick(200, 3000);
+        }
+        --stretchLeft;
+        if (tapLeft > 0) {
+            if (--tapLeft == 0)
+                harness::pointerRelease();
+            return;
+        }
+        if (sensible && playSensibly())
+            return;
+        playRandomly();
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+    // Pressed now, released two steps later: long enough for an update to see it.
+    void tap(const tovi::Vector2f& point)
+    {
+        harness::hold(0);
+        if (pointerDown)
+            harness::pointerRelease();
+        pointerDown = false;
+        harness::pointerMove(static_cast<int>(point.x), static_cast<int>(point.y));
+        harness::pointerPress();
+        tapLeft = 2;
+    }
+
+    // Returns false where sensible play has nothing to do, and random input takes the step.
+    bool playSensibly()
+    {
+        const std::string scene = harness::currentScene();
+        tovi::Scene* current = tovi::Application::instance().getCurrentScene();
+        if (scene == "game") {
+            const auto* game = dynamic_cast<SceneGame*>(current);
+            if (!game || game->isPaused() || game->isEnding())
+                return false;
+            harness::hold(0);
+            if (const BoardObject* urgent = autoPlayer.choose())
+                tap(boardToScreen(urgent->position));
+            return true;
+        }
+        if (scene == "highscore") {
+            const auto* highscore = dynamic_cast<SceneHighscore*>(current);
+            const Keyboard* keyboard = highscore ? highscore->getKeyboard() : nullptr;
+            if (!keyboard || !keyboard->isActive())
+                return false;
+            const auto& keys = keyboard->getKeys();
+            const Key& key = *keys[static_cast<std::size_t>(pick(0, static_cast<int>(keys.size()) - 1))];
+            if (key.getType() == KeyType::Normal || key.getType() == KeyType::Return)
+                tap(key.getPosition() + key.getSize() * 0.5f);
+            return true;
+        }
+        return false;
+    }
+
+    void playRandomly()
     {
         if (holdLeft == 0) {
             std::uint16_t buttons = 0;
@@ -96,13 +165,33 @@ public:
         }
     }
 
-private:
-    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
-
     std::mt19937 random;
+    harness::AutoPlayer autoPlayer;
+    bool sensible = false;
+    int stretchLeft = 0;
     int holdLeft = 0;
+    int tapLeft = 0;
     bool pointerDown = false;
 };
+
+// What the screen shows, finer than the scene: the game's pause and its two
+// endings, and the high score screen with its keyboard open.
+std::string view()
+{
+    const std::string scene = harness::currentScene();
+    tovi::Scene* current = tovi::Application::instance().getCurrentScene();
+    if (const auto* game = dynamic_cast<SceneGame*>(current)) {
+        if (game->isEnding())
+            return game->isWon() ? "game:won" : "game:over";
+        if (game->isPaused())
+            return "game:paused";
+    }
+    if (const auto* highscore = dynamic_cast<SceneHighscore*>(current)) {
+        if (highscore->getKeyboard() && highscore->getKeyboard()->isActive())
+            return "highscore:keyboard";
+    }
+    return scene;
+}
 
 // PALLETTO_SOAK_STEPS and PALLETTO_SOAK_SEED choose the length and the input;
 // the same seed replays the same run.
@@ -124,6 +213,7 @@ TEST(Soak, RandomPlayThroughEveryScene)
     // above the highest of the first half by more than the slack.
     const std::uint64_t checkpoint = std::max<std::uint64_t>(total / 10, 1);
     constexpr std::size_t Slack = 1024 * 1024;
+    constexpr std::uint64_t LongRun = 100000;
     std::vector<std::size_t> heap;
     std::map<std::string, std::uint64_t> stepsInScene;
     struct stat last {};
@@ -132,7 +222,7 @@ TEST(Soak, RandomPlayThroughEveryScene)
         if (!tovi::Application::instance().isRunning())
             harness::start();
         harness::steps(1);
-        ++stepsInScene[harness::currentScene()];
+        ++stepsInScene[view()];
 
         struct stat now {};
         if (stat(tablePath.c_str(), &now) == 0 &&
@@ -158,6 +248,15 @@ TEST(Soak, RandomPlayThroughEveryScene)
         report << " " << bytes / 1024;
     std::printf("%s\n", report.str().c_str());
     RecordProperty("soak", report.str());
+
+    // A long run has time for every screen and for games that end in the
+    // table; a short one only reports what it reached.
+    if (total >= LongRun) {
+        EXPECT_GT(writes, 0u) << report.str();
+        for (const char* screen : {"splash", "menu", "howtoplay", "credits", "game", "game:paused", "game:won",
+                                   "game:over", "highscore", "highscore:keyboard"})
+            EXPECT_GT(stepsInScene[screen], 0u) << screen << " never shown\n" << report.str();
+    }
 
     const std::size_t half = (heap.size() + 1) / 2;
     const std::size_t earlyPeak = *std::max_element(heap.begin(), heap.begin() + static_cast<std::ptrdiff_t>(half));

@@ -1,94 +1,195 @@
 #!/usr/bin/env bash
 # Writes docs/performance.md: the benchmarks (our cost beside a floor measured
-# in the same run), callgrind instruction counts per pass of the loop, and the
-# peak resident memory of a headless random journey through the scenes.
-# Uses the plain build in build/.
+# in the same run), how an update step grows with the crates, callgrind
+# instruction counts per frame and per update step of every shipped level, the
+# peak resident memory of a headless run through every screen and, when an
+# ARM build exists (build-arm/), the ARM instruction counts of
+# tools/arm/count-arm.sh. Uses the plain build in build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+bash tools/install-packages.sh tools/packages.txt tools/perf-packages.txt
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"${JOBS:-$(nproc)}" --target palletto_bench palletto_tests
+cmake --build build -j"${JOBS:-$(nproc)}" --target palletto_bench palletto_tests palletto_workload
 out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
 cd build/run
 
-./palletto_bench --benchmark_format=json --benchmark_repetitions=3 \
+./palletto_bench --benchmark_format=json --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true >"$out/bench.json"
 
-# One pass of the lockstep loop is one update step plus one frame; the
-# difference of two run lengths cancels start-up and media loading.
-journey() {  # steps, then the command prefix
-  local steps=$1; shift
-  PALLETTO_SOAK_STEPS=$steps PALLETTO_SOAK_SEED=1 "$@" \
-    ../tests/palletto_tests --gtest_filter=Soak.RandomPlayThroughEveryScene >/dev/null
-}
-for steps in 1000 3000; do
-  journey "$steps" valgrind --tool=callgrind --callgrind-out-file="$out/cg.$steps" 2>"$out/cg.$steps.log"
-  grep -o 'Collected : [0-9]*' "$out/cg.$steps.log" | grep -o '[0-9]*' >"$out/ir.$steps"
-done
-journey 20000 /usr/bin/time -f '%M' -o "$out/rss"
+# Instructions of the game scene: the workload plays each shipped level with
+# no input, WARM passes of the loop, then SAMPLES samples of one pass (update
+# step + frame) and one more frame. callgrind's inclusive counts at those two
+# call sites cover the samples alone, without start-up, loading or warm-up.
+warm=${WARM:-1000}
+samples=${SAMPLES:-100}
+export OUT=$out WARM=$warm SAMPLES=$samples
+ls levels | sed -n 's/^\([0-9][0-9]*\)\.lvl$/\1/p' | sort -n | xargs -P"${JOBS:-$(nproc)}" -I{} sh -c '
+  valgrind --tool=callgrind --callgrind-out-file="$OUT/cg.{}" \
+    ../tools/workload/palletto_workload game {} "$WARM" "$SAMPLES" >"$OUT/scenes.{}" 2>/dev/null || true
+  callgrind_annotate --inclusive=yes --threshold=100 "$OUT/cg.{}" >"$OUT/annotated.{}" 2>/dev/null || true'
+
+# Peak memory: the soak's random and sensible play through every screen,
+# with the test framework around it.
+PALLETTO_SOAK_STEPS=${RSS_STEPS:-20000} PALLETTO_SOAK_SEED=1 /usr/bin/time -f '%M' -o "$out/rss" \
+  ../tests/palletto_tests --gtest_filter=Soak.RandomPlayThroughEveryScene >"$out/soak.txt"
+
+if [ -d "$root/build-arm" ] && [ -x "$root/tools/arm/count-arm.sh" ]; then
+  bash "$root/tools/arm/count-arm.sh" >"$out/arm.md" 2>"$out/arm.log" || echo "(count-arm.sh failed: see its log)" >"$out/arm.md"
+fi
 
 /usr/bin/python3 - "$out" "$root/docs/performance.md" <<'PY'
-import json, platform, subprocess, sys
+import glob, json, os, platform, re, subprocess, sys
+import numpy
 out, target = sys.argv[1], sys.argv[2]
 bench = json.load(open(f"{out}/bench.json"))
 ctx = bench["context"]
 cpu = subprocess.run(["sh", "-c", "grep -m1 'model name' /proc/cpuinfo | cut -d: -f2"],
                      capture_output=True, text=True).stdout.strip()
 targets = {"LoadCatalogue": 1.10, "GameFrame": 1.30}
+scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}
+medians = {b["run_name"]: b for b in bench["benchmarks"] if b.get("aggregate_name") == "median"}
+
+def us(b):
+    return b["real_time"] * scale[b.get("time_unit", "ns")]
+
+def floor_us(b):
+    if "floor_us" in b:
+        return b["floor_us"]
+    if "floor_ms" in b:
+        return b["floor_ms"] * 1e3
+    return None
+
 lines = ["# Performance", "",
-         "Written by `tools/perf-report.sh` from the plain build; do not edit by hand.", "",
+         "Written by `tools/perf-report.sh` from the plain build (RelWithDebInfo); do not edit by hand.", "",
          f"Machine: {cpu}, {ctx.get('num_cpus')} CPUs at {ctx.get('mhz_per_cpu')} MHz, "
-         f"load average {ctx.get('load_avg')}, {platform.system()} {platform.release()}, "
-         f"run {ctx.get('date')}.", "",
+         f"load average {', '.join(f'{x:.1f}' for x in ctx.get('load_avg', []))} (shared with other work), "
+         f"{platform.system()} {platform.release()}, run {ctx.get('date')}.", "",
          "## Benchmarks against their floors", "",
-         "Median of three repetitions. The floor is measured in the same iterations; the ratio is ours over the floor.", "",
+         "Thread CPU time, median of five repetitions. Each floor is measured in the same iterations as our "
+         "code, so load on the machine touches both alike; the ratio is ours over the floor.", "",
+         "- LoadCatalogue: the whole media catalogue loaded by the resource manager; floor: a bare `IMG_Load` + "
+         "`SDL_DisplayFormat` (+ `Mix_LoadWAV_RW` for sounds) loop over the same files.",
+         "- GameFrame: one frame of the game scene on the busiest board (the last shipped level with every gate "
+         "one colour and trucks that never stop, so the board stays full); floor: the same blits issued straight "
+         "to SDL with the surfaces resolved beforehand.",
+         "- UpdateStep: one update step of play on that board; floor: one bare pass over the same objects that "
+         "reads each depth key and moves each crate.",
+         "- UpdateStepCrates/N: one update step of a board of 720 belts with N crates riding; same floor.", "",
          "| benchmark | ours | floor | ratio | target | verdict |", "|---|---|---|---|---|---|"]
-for b in bench["benchmarks"]:
-    if b.get("aggregate_name") != "median":
-        continue
-    name = b["run_name"]
+for name, b in medians.items():
     base = name.split("/")[0]
-    ratio = b.get("ratio")
-    floor = b.get("floor_ms")
-    unit = b.get("time_unit", "ns")
-    goal = targets.get(base)
+    ratio, floor, goal = b.get("ratio"), floor_us(b), targets.get(base)
     verdict = "" if goal is None or ratio is None else ("met" if ratio <= goal else "MISSED")
-    lines.append(f"| {name} | {b['real_time']:.3f} {unit} | {'' if floor is None else f'{floor:.3f} ms'} | "
-                 f"{'' if ratio is None else f'{ratio:.3f}'} | {'' if goal is None else f'<= {goal:.2f}'} | {verdict} |")
-steps = {}
-for b in bench["benchmarks"]:
-    if b.get("aggregate_name") == "median" and b["run_name"].startswith("UpdateStepCrates/"):
-        steps[int(b["run_name"].split("/")[1])] = b["real_time"] * {"us": 1e3, "ms": 1e6}.get(b.get("time_unit"), 1)
+    extra = ", ".join(f"{k} {b[k]:.0f}" for k in ("crates", "objects", "blits") if k in b)
+    shown = name.replace("/manual_time", "")
+    lines.append(f"| {shown}{f' ({extra})' if extra else ''} | {us(b):,.2f} us | "
+                 f"{'' if floor is None else f'{floor:,.2f} us'} | {'' if ratio is None else f'{ratio:.2f}'} | "
+                 f"{'' if goal is None else f'<= {goal:.2f}'} | {verdict} |")
+
+steps = {int(n.split("/")[1]): us(b) for n, b in medians.items() if n.startswith("UpdateStepCrates/")}
 if len(steps) >= 3:
-    counts = sorted(steps)
+    n = numpy.array(sorted(steps), dtype=float)
+    t = numpy.array([steps[int(k)] for k in n])
+    lin = numpy.polyfit(n, t, 1)
+    quad = numpy.polyfit(n, t, 2)
+    resid = t - numpy.polyval(lin, n)
+    r2 = 1 - (resid ** 2).sum() / ((t - t.mean()) ** 2).sum()
+    qshare = quad[0] * n[-1] ** 2 / t[-1]
     lines += ["", "## Update step against the number of crates", "",
-              "One `updateObjects` pass over a board of 720 belts with the crates riding. Each row gives the cost "
-              "each crate added since the previous row brought; linear growth keeps that cost flat, a quadratic term "
-              "makes it climb with the count.", "",
-              "| crates | step | cost per added crate | against the first |", "|---|---|---|---|"]
-    first = None
-    for a, b in zip(counts, counts[1:]):
-        slope = (steps[b] - steps[a]) / (b - a)
-        first = first or slope
-        lines.append(f"| {b} | {steps[b]/1e3:.2f} us | {slope:.1f} ns | {slope/first:.2f} |")
-    lines.append(f"| {counts[0]} | {steps[counts[0]]/1e3:.2f} us | (baseline) | |")
-ir = {s: int(open(f"{out}/ir.{s}").read().split()[0]) for s in (1000, 3000)}
-per_pass = (ir[3000] - ir[1000]) / 2000
-budget = 533e6 * 0.25
-need = per_pass * 100
-lines += ["", "## Instructions per pass (callgrind)", "",
-          "A seeded random journey through the scenes in the lockstep loop (one update step and one frame per pass), "
-          "run for 1,000 and 3,000 passes; the difference divided by 2,000 leaves out start-up and loading.", "",
-          f"- 1,000 passes: {ir[1000]:,} instructions; 3,000 passes: {ir[3000]:,}",
-          f"- per pass (step + frame): **{per_pass:,.0f}** instructions",
-          f"- 100 steps and 100 frames a second (more than the 60 frames needed) cost {need/1e6:,.1f} M instructions a second, "
-          f"{100*need/533e6:.1f} % of a 533 MHz core at one instruction per cycle (target under 25 %, {budget/1e6:.0f} M). "
-          "x86-64 instruction counts only approximate ARMv5 ones, and an ARM9 core retires fewer than one a cycle, "
-          "so this is a lower bound on the handheld's share.", ""]
+              "UpdateStepCrates from 10 to 500 crates. Each row gives the cost each crate added since the previous "
+              "row brought: linear growth keeps it flat, a quadratic term makes it climb with the count.", "",
+              "| crates | step | cost per added crate | against the fitted slope |", "|---|---|---|---|",
+              f"| {int(n[0])} | {t[0]:.2f} us | (baseline) | |"]
+    for i in range(1, len(n)):
+        slope = (t[i] - t[i - 1]) / (n[i] - n[i - 1]) * 1e3
+        lines.append(f"| {int(n[i])} | {t[i]:.2f} us | {slope:.1f} ns | {slope / (lin[0] * 1e3):.2f} |")
+    # Wide spans keep the timing noise of one count small: with a quadratic term
+    # the cost per crate from 250 to 500 would be over twice that from 60 to 250.
+    def per_crate(lo, hi):
+        return (steps[hi] - steps[lo]) / (hi - lo) * 1e3
+    growth = per_crate(250, 500) / per_crate(60, 250) if {60, 250, 500} <= set(steps) else float("nan")
+    verdict = "linear" if growth < 1.5 else "NOT linear"
+    lines += ["", f"Least-squares fits: step = {lin[1]:.2f} us + {lin[0] * 1e3:.2f} ns x crates "
+              f"(R^2 = {r2:.4f}, largest residual {abs(resid).max():.2f} us); a quadratic fit's n^2 term "
+              f"({quad[0] * 1e3:.5f} ns x n^2) would make {100 * qshare:.1f} % of the step at {int(n[-1])} crates. "
+              f"Cost per added crate from 250 to 500 over that from 60 to 250: {growth:.2f} "
+              f"(a purely quadratic cost would make it 2.4): **{verdict}**."]
+
+samples = int(os.environ.get("SAMPLES", "100"))
+
+def read_ir(level):
+    # The sample loop's call sites: "N => ...Application::runPass() (SAMPLESx)".
+    found = {}
+    for line in open(f"{out}/annotated.{level}"):
+        m = re.match(r"\s*([\d,]+) .*=> .*Application::(runPass|drawFrame)\(\) \(([\d,]+)x\)", line)
+        if m and int(m.group(3).replace(",", "")) == samples:
+            found[m.group(2)] = int(m.group(1).replace(",", "")) / samples
+    scenes = set(open(f"{out}/scenes.{level}").read().split())
+    return found if scenes == {"game"} and len(found) == 2 else None
+
+levels = sorted(int(p.split(".")[-1]) for p in glob.glob(f"{out}/annotated.*"))
+rows, busiest = [], None
+for level in levels:
+    ir = read_ir(level)
+    if not ir:
+        rows.append(f"| {level} | (the level ended before the samples, or no counts) | | |")
+        continue
+    frame = ir["drawFrame"]
+    step = ir["runPass"] - frame
+    need = 100 * step + 60 * frame
+    rows.append(f"| {level} | {step:,.0f} | {frame:,.0f} | {need / 1e6:.1f} M ({100 * need / 533e6:.1f} %) |")
+    if busiest is None or need > busiest[0]:
+        busiest = (need, level, step, frame)
+lines += ["", "## Instructions per frame and per update step (callgrind, x86-64)", "",
+          "`tools/workload` plays each shipped level in the real loop with no input; after "
+          f"{os.environ.get('WARM', '1000')} passes it takes {samples} samples of one pass (update step + frame) "
+          "and one more frame. callgrind's inclusive counts at those two call sites cover the samples alone; "
+          "the step is the pass less the frame.", "",
+          "| level | per update step | per frame | 100 steps + 60 frames a second (share of 533 MHz) |",
+          "|---|---|---|---|"] + rows
+if busiest:
+    need, level, step, frame = busiest
+    lines += ["", f"The busiest level, {level}, needs 100 x {step:,.0f} + 60 x {frame:,.0f} = "
+              f"**{need / 1e6:.1f} M instructions a second: {100 * need / 533e6:.1f} % of a 533 MHz ARMv5 core** "
+              "at one instruction a cycle (target under 25 %). x86-64 counts only approximate ARMv5 ones and an "
+              "ARM9 core retires fewer than one instruction a cycle; the ARM section below, when present, counts "
+              "the real thing."]
+    # Where they go: the self cost of SDL's own code (its blit loops) in the whole run of that level.
+    flat = subprocess.run(["callgrind_annotate", "--threshold=100", f"{out}/cg.{level}"],
+                          capture_output=True, text=True).stdout
+    total = sdl = 0
+    for line in flat.splitlines():
+        m = re.match(r"\s*([\d,]+) ", line)
+        if not m:
+            continue
+        cost = int(m.group(1).replace(",", ""))
+        if "PROGRAM TOTALS" in line:
+            total = cost
+        elif "libSDL" in line and "=>" not in line:
+            sdl += cost
+    if total:
+        lines += ["", f"Of all instructions of that run, {100 * sdl / total:.0f} % are SDL's own code, nearly all of "
+                  "it the blit loops; our frame costs only the GameFrame ratio above over the same blits issued "
+                  "straight to SDL. A frame's cost is the blits' pixels: the colour-keyed sprites are blitted "
+                  "pixel by pixel with a key test each."]
+
+lines += ["", "## ARM instruction counts", ""]
+if os.path.exists(f"{out}/arm.md"):
+    lines += [l for l in open(f"{out}/arm.md").read().splitlines() if not l.startswith("## ARM")]
+else:
+    lines += ["No ARM build in build-arm/ on this run: `bash tools/arm/build.sh` first, then run this script "
+              "again to include the counts of `tools/arm/count-arm.sh`."]
+
 rss = int(open(f"{out}/rss").read().split()[-1])
-lines += ["## Peak resident memory", "",
-          f"A headless run of 20,000 passes through the scenes (the test binary, test framework included): "
-          f"**{rss/1024:.1f} MB** peak resident (target at most 32 MB).", ""]
+soak = open(f"{out}/soak.txt").read()
+found = re.search(r"\d+ steps, seed .*", soak)
+lines += ["", "## Peak resident memory", "",
+          "The soak test's seeded play (random input mixed with sensible play) in the test binary, headless, "
+          "framework included: "
+          f"**{rss / 1024:.1f} MB** peak resident (target at most 32 MB).", "",
+          f"The run: {found.group(0) if found else '(no summary line)'}", ""]
 open(target, "w").write("\n".join(lines))
 PY
 echo "wrote docs/performance.md"

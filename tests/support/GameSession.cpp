@@ -105,7 +105,10 @@ void press(std::uint16_t buttonMask)
     releaseAll();
 }
 
-ScoreRecorder::ScoreRecorder() : tovi::Scene("highscore") {}
+// The displaced scene is looked up before the base constructor registers the recorder in its place.
+ScoreRecorder::ScoreRecorder() : ScoreRecorder(tovi::Application::instance().findScene("highscore")) {}
+
+ScoreRecorder::ScoreRecorder(tovi::Scene* displaced_) : tovi::Scene("highscore"), displaced(displaced_) {}
 
 void ScoreRecorder::load()
 {

@@ -54,7 +54,13 @@ public:
     void draw() override {}
     const std::vector<int>& getScores() const { return scores; }
 
+    // The real scene, which lives for the whole run: with the registry's
+    // pointer replaced, this one keeps it reachable for leak checkers.
+    tovi::Scene* const displaced;
+
 private:
+    explicit ScoreRecorder(tovi::Scene* displaced_);
+
     std::vector<int> scores;
 };
 

@@ -1,16 +1,26 @@
 // One update step of the board with 10 to 500 crates riding, to show that its cost grows linearly with the crates.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Board.h"
 #include "BoardObject.h"
+#include "DepthOrder.h"
 #include "GameState.h"
 #include "LevelData.h"
 
 namespace {
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // A board of belts, 18 columns by 40 rows: room for 720 crates, one a cell.
 std::string beltLevel()
@@ -45,6 +55,8 @@ void placeCrate(GameState& state, BoardObject* cell, int colour)
 // belt during the run, so the count stays at the argument. The 720 belts are
 // updated too, so perf-report compares the cost each added crate brings
 // between counts: the same cost all the way up means no quadratic term.
+// Floor, in the same iterations: one bare pass over the same objects that
+// reads each one's depth key and moves each crate by the step's distance.
 void UpdateStepCrates(benchmark::State& state)
 {
     static const std::string path = beltLevel();
@@ -64,12 +76,33 @@ void UpdateStepCrates(benchmark::State& state)
         return;
     }
     game.level.crateSpeed = 1e-7f;
-    for (auto _ : state)
+    double stepTime = 0.0;
+    double floorTime = 0.0;
+    for (auto _ : state) {
+        const double start = threadSeconds();
         updateObjects(game);
+        const double updated = threadSeconds();
+        float keys = 0.0f;
+        for (BoardObject* object : game.objects) {
+            keys += depthKey(*object);
+            if (object->kind == Crate) {
+                tovi::Vector2f moved = object->position;
+                moved.x += game.level.crateSpeed;
+                benchmark::DoNotOptimize(moved);
+            }
+        }
+        benchmark::DoNotOptimize(keys);
+        const double bare = threadSeconds();
+        stepTime += updated - start;
+        floorTime += bare - updated;
+        state.SetIterationTime(updated - start);
+    }
     state.counters["crates"] = crates;
+    state.counters["floor_us"] = floorTime * 1e6 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = stepTime / floorTime;
     releaseBoard(game);
 }
 
 }  // namespace
 
-BENCHMARK(UpdateStepCrates)->Arg(10)->Arg(30)->Arg(60)->Arg(120)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UpdateStepCrates)->UseManualTime()->Arg(10)->Arg(30)->Arg(60)->Arg(120)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond);
