@@ -12,8 +12,5 @@ int main(int, char**)
     }
     application.setUpdateRate(100.0f);
     application.run();
-    // Close audio and SDL before the process ends: SDL 1.2 over SDL2 keeps an
-    // audio thread that crashes once the libraries are unloaded under it.
-    application.getWindow().close();
     return 0;
 }

@@ -101,6 +101,9 @@ void Application::run()
 #else
     while (runPass()) {
     }
+    // Close audio and SDL before the process ends: SDL 1.2 over SDL2 keeps an
+    // audio thread that crashes once the libraries are unloaded under it.
+    window.close();
 #endif
 }
 

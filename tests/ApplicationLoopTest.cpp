@@ -131,6 +131,9 @@ TEST(ApplicationLoop, QuitMessageEndsRunAndTheProgramReturnsZero)
     // still runs; that pass is the last.
     EXPECT_EQ(updates, 4);
     EXPECT_FALSE(tovi::Application::instance().isRunning());
+    // Audio and SDL are closed before the process ends: left open, SDL 1.2
+    // over SDL2 crashed in its audio thread while the process unloaded it.
+    EXPECT_FALSE(tovi::Application::instance().getWindow().isOpen());
 }
 
 TEST(ApplicationLoop, SdlQuitEventEndsTheLoop)
