@@ -22,7 +22,7 @@ cd build/run
 # no input, WARM passes of the loop, then SAMPLES samples of one pass (update
 # step + frame) and one more frame. callgrind's inclusive counts at those two
 # call sites cover the samples alone, without start-up, loading or warm-up.
-warm=${WARM:-1000}
+warm=${WARM:-500}
 samples=${SAMPLES:-100}
 export OUT=$out WARM=$warm SAMPLES=$samples
 ls levels | sed -n 's/^\([0-9][0-9]*\)\.lvl$/\1/p' | sort -n | xargs -P"${JOBS:-$(nproc)}" -I{} sh -c '

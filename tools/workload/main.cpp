@@ -48,6 +48,8 @@ int runGame(int level, int warm, int count)
     tovi::Application& application = harness::app();
     ResourceManager::instance();
     harness::start();
+    // The game seeds its colours from the clock; a fixed seed makes the counts repeatable.
+    std::srand(1);
     MessageQueue& queue = MessageQueue::instance();
     queue.push(Channel::Application, Message::changeScene("game"));
     queue.push(Channel::Game, Message::level(level));
