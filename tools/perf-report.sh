@@ -37,6 +37,13 @@ PALLETTO_SOAK_STEPS=${RSS_STEPS:-20000} PALLETTO_SOAK_SEED=1 /usr/bin/time -f '%
 
 if [ -d "$root/build-arm" ] && [ -x "$root/tools/arm/count-arm.sh" ]; then
   bash "$root/tools/arm/count-arm.sh" >"$out/arm.md" 2>"$out/arm.log" || echo "(count-arm.sh failed: see its log)" >"$out/arm.md"
+elif [ -f "$root/docs/performance-arm.md" ]; then
+  # Counting on the emulated ARM takes a cross build and minutes: without one,
+  # the counts of the last count-arm.sh run stand, marked as such.
+  { echo "No ARM build in build-arm/ on this run; these are the counts of the last run of"
+    echo "\`tools/arm/count-arm.sh\`, kept in docs/performance-arm.md."
+    echo
+    cat "$root/docs/performance-arm.md"; } >"$out/arm.md"
 fi
 
 /usr/bin/python3 - "$out" "$root/docs/performance.md" <<'PY'
@@ -144,7 +151,7 @@ for level in levels:
         busiest = (need, level, step, frame)
 lines += ["", "## Instructions per frame and per update step (callgrind, x86-64)", "",
           "`tools/workload` plays each shipped level in the real loop with no input; after "
-          f"{os.environ.get('WARM', '1000')} passes it takes {samples} samples of one pass (update step + frame) "
+          f"{os.environ.get('WARM', '500')} passes it takes {samples} samples of one pass (update step + frame) "
           "and one more frame. callgrind's inclusive counts at those two call sites cover the samples alone; "
           "the step is the pass less the frame.", "",
           "| level | per update step | per frame | 100 steps + 60 frames a second (share of 533 MHz) |",
