@@ -1,7 +1,6 @@
 // One update step of the board with 10 to 500 crates riding, to show that its cost grows linearly with the crates.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,17 +9,11 @@
 #include "Board.h"
 #include "BoardObject.h"
 #include "DepthOrder.h"
+#include "Floors.h"
 #include "GameState.h"
 #include "LevelData.h"
 
 namespace {
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // A board of belts, 18 columns by 40 rows: room for 720 crates, one a cell.
 std::string beltLevel()
@@ -79,20 +72,11 @@ void UpdateStepCrates(benchmark::State& state)
     double stepTime = 0.0;
     double floorTime = 0.0;
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = bench::threadSeconds();
         updateObjects(game);
-        const double updated = threadSeconds();
-        float keys = 0.0f;
-        for (BoardObject* object : game.objects) {
-            keys += depthKey(*object);
-            if (object->kind == Crate) {
-                tovi::Vector2f moved = object->position;
-                moved.x += game.level.crateSpeed;
-                benchmark::DoNotOptimize(moved);
-            }
-        }
-        benchmark::DoNotOptimize(keys);
-        const double bare = threadSeconds();
+        const double updated = bench::threadSeconds();
+        bench::bareStepPass(game.objects, game.level.crateSpeed);
+        const double bare = bench::threadSeconds();
         stepTime += updated - start;
         floorTime += bare - updated;
         state.SetIterationTime(updated - start);

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <time.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -14,19 +13,13 @@
 #include "Application.h"
 #include "Board.h"
 #include "DepthOrder.h"
+#include "Floors.h"
 #include "Image.h"
 #include "MessageQueue.h"
 #include "ResourceManager.h"
 #include "SceneGame.h"
 
 namespace {
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // The last shipped level with every gate blue, so no crate is ever lost, and
 // trucks that keep coming: the board stays busy however long it runs.
@@ -138,14 +131,14 @@ void GameFrame(benchmark::State& state)
     double frameTime = 0.0;
     double floorTime = 0.0;
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = bench::threadSeconds();
         game->draw();
-        const double drawn = threadSeconds();
+        const double drawn = bench::threadSeconds();
         for (const Blit& blit : blits) {
             SDL_Rect rect = blit.rect;
             SDL_BlitSurface(blit.surface, nullptr, screen, &rect);
         }
-        const double bare = threadSeconds();
+        const double bare = bench::threadSeconds();
         frameTime += drawn - start;
         floorTime += bare - drawn;
         state.SetIterationTime(drawn - start);
@@ -170,21 +163,11 @@ void UpdateStep(benchmark::State& state)
     double stepTime = 0.0;
     double floorTime = 0.0;
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = bench::threadSeconds();
         game->update();
-        const double updated = threadSeconds();
-        float keys = 0.0f;
-        const float speed = play.level.crateSpeed;
-        for (BoardObject* object : play.objects) {
-            keys += depthKey(*object);
-            if (object->kind == Crate) {
-                tovi::Vector2f moved = object->position;
-                moved.x += speed;
-                benchmark::DoNotOptimize(moved);
-            }
-        }
-        benchmark::DoNotOptimize(keys);
-        const double bare = threadSeconds();
+        const double updated = bench::threadSeconds();
+        bench::bareStepPass(play.objects, play.level.crateSpeed);
+        const double bare = bench::threadSeconds();
         stepTime += updated - start;
         floorTime += bare - updated;
         state.SetIterationTime(updated - start);
