@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the whole suite with AddressSanitizer, UndefinedBehaviorSanitizer and
 # LeakSanitizer in build-sanitize/ and runs it; the first report fails the run.
-# The media and sound generators are offline tools whose checks run in the
-# plain suite; here only the game, its tests and the level checker are built.
+# The media and sound generators and the screenshot tool are offline tools
+# whose checks run in the plain suite; here only the game, its tests and the
+# level checker are built. The X server checks are left to the plain suite
+# too: they run the system's SDL2, X and D-Bus libraries, whose own
+# allocations kept until exit LeakSanitizer would report.
 # Extra arguments go to ctest (for example -R Highscore).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,4 +23,4 @@ cmake --build "$build" -j"$jobs" --target palletto palletto_tests levelcheck
 # shellcheck source=sanitizers/env.sh
 source "$root/tools/sanitizers/env.sh"
 cd "$build"
-ctest --output-on-failure -j"$jobs" --timeout 600 -E '^(mediagen|soundgen)\.' "$@"
+ctest --output-on-failure -j"$jobs" --timeout 600 -E '^(mediagen|soundgen|screenshots|x11)\.' "$@"
