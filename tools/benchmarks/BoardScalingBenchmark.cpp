@@ -69,21 +69,10 @@ void UpdateStepCrates(benchmark::State& state)
         return;
     }
     game.level.crateSpeed = 1e-7f;
-    double stepTime = 0.0;
-    double floorTime = 0.0;
-    for (auto _ : state) {
-        const double start = bench::threadSeconds();
-        updateObjects(game);
-        const double updated = bench::threadSeconds();
-        bench::bareStepPass(game.objects, game.level.crateSpeed);
-        const double bare = bench::threadSeconds();
-        stepTime += updated - start;
-        floorTime += bare - updated;
-        state.SetIterationTime(updated - start);
-    }
+    bench::againstFloor(
+        state, [&] { updateObjects(game); },
+        [&] { bench::bareStepPass(game.objects, game.level.crateSpeed); });
     state.counters["crates"] = crates;
-    state.counters["floor_us"] = floorTime * 1e6 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = stepTime / floorTime;
     releaseBoard(game);
 }
 

@@ -128,24 +128,15 @@ void GameFrame(benchmark::State& state)
     game->draw();
     const std::vector<Blit> blits = resolvedBlits(*game);
     SDL_Surface* screen = tovi::Application::instance().getWindow().getScreen();
-    double frameTime = 0.0;
-    double floorTime = 0.0;
-    for (auto _ : state) {
-        const double start = bench::threadSeconds();
-        game->draw();
-        const double drawn = bench::threadSeconds();
-        for (const Blit& blit : blits) {
-            SDL_Rect rect = blit.rect;
-            SDL_BlitSurface(blit.surface, nullptr, screen, &rect);
-        }
-        const double bare = bench::threadSeconds();
-        frameTime += drawn - start;
-        floorTime += bare - drawn;
-        state.SetIterationTime(drawn - start);
-    }
+    bench::againstFloor(
+        state, [&] { game->draw(); },
+        [&] {
+            for (const Blit& blit : blits) {
+                SDL_Rect rect = blit.rect;
+                SDL_BlitSurface(blit.surface, nullptr, screen, &rect);
+            }
+        });
     state.counters["blits"] = static_cast<double>(blits.size());
-    state.counters["floor_us"] = floorTime * 1e6 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = frameTime / floorTime;
 }
 
 // Time: one update step of play (input, every crate and truck, one sort pass,
@@ -160,25 +151,13 @@ void UpdateStep(benchmark::State& state)
         return;
     }
     const GameState& play = game->getState();
-    double stepTime = 0.0;
-    double floorTime = 0.0;
-    for (auto _ : state) {
-        const double start = bench::threadSeconds();
-        game->update();
-        const double updated = bench::threadSeconds();
-        bench::bareStepPass(play.objects, play.level.crateSpeed);
-        const double bare = bench::threadSeconds();
-        stepTime += updated - start;
-        floorTime += bare - updated;
-        state.SetIterationTime(updated - start);
-    }
+    bench::againstFloor(
+        state, [&] { game->update(); }, [&] { bench::bareStepPass(play.objects, play.level.crateSpeed); });
     int crates = 0;
     for (const BoardObject* object : play.objects)
         crates += object->kind == Crate ? 1 : 0;
     state.counters["objects"] = static_cast<double>(play.objects.size());
     state.counters["crates"] = crates;
-    state.counters["floor_us"] = floorTime * 1e6 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = stepTime / floorTime;
 }
 
 }  // namespace
