@@ -12,6 +12,7 @@
 #include "Animation.h"
 #include "LoopPlatform.h"
 #include "MessageQueue.h"
+#include "Music.h"
 #include "Scene.h"
 #include "Timer.h"
 
@@ -151,6 +152,7 @@ void Application::runStep()
     ++stepIndex;
     pollButtons();
     volumeKeys();
+    Music::startWaiting();
 }
 
 std::uint64_t Application::stepDue(std::uint64_t step) const

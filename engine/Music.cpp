@@ -5,13 +5,29 @@
 
 namespace tovi {
 
+namespace {
+Music::StartObserver& startObserver()
+{
+    static Music::StartObserver observer;
+    return observer;
+}
+
+// SDL_mixer's start of a track waits inside the call, up to the fade's whole
+// length, until a running fade-out has ended; a start made then would freeze
+// the loop for a frame of up to 200 ms.
+bool fadingOut() { return Mix_FadingMusic() == MIX_FADING_OUT; }
+}  // namespace
+
 Music* Music::current = nullptr;
+Music* Music::waiting = nullptr;
 
 Music::~Music()
 {
-    // A destroyed track must not stay reachable as the current one.
+    // A destroyed track must not stay reachable as the current or waiting one.
     if (current == this)
         current = nullptr;
+    if (waiting == this)
+        waiting = nullptr;
     if (music)
         Mix_FreeMusic(music);
 }
@@ -30,19 +46,50 @@ void Music::play()
 {
     if (!music)
         return;
+    current = this;
+    // Waiting for the loop rather than halting the old track lets it fade out
+    // to the end, so the change sounds as it always has.
+    if (fadingOut()) {
+        waiting = this;
+        return;
+    }
+    waiting = nullptr;
+    start();
+}
+
+void Music::stop()
+{
+    if (current != this)
+        return;
+    // A track that is still waiting never sounded: it just stays silent.
+    if (waiting == this) {
+        waiting = nullptr;
+        return;
+    }
+    Mix_FadeOutMusic(100);
+}
+
+void Music::startWaiting()
+{
+    if (!waiting || fadingOut())
+        return;
+    Music* track = waiting;
+    waiting = nullptr;
+    track->start();
+}
+
+void Music::setStartObserver(StartObserver observer) { startObserver() = std::move(observer); }
+
+void Music::start()
+{
+    if (startObserver())
+        startObserver()(*this);
 #ifdef __EMSCRIPTEN__
     // The browser's mixer has no fades; the track simply starts.
     Mix_PlayMusic(music, loop ? -1 : 1);
 #else
     Mix_FadeInMusic(music, loop ? -1 : 1, 100);
 #endif
-    current = this;
-}
-
-void Music::stop()
-{
-    if (current == this)
-        Mix_FadeOutMusic(100);
 }
 
 }  // namespace tovi
