@@ -12,10 +12,18 @@ Music::StartObserver& startObserver()
     return observer;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's mixer has no fades: a fade-out halts the track at once, and a
+// track simply starts.
+bool fadingOut() { return false; }
+void startTrack(Mix_Music* music, int loops) { Mix_PlayMusic(music, loops); }
+#else
 // SDL_mixer's start of a track waits inside the call, up to the fade's whole
 // length, until a running fade-out has ended; a start made then would freeze
 // the loop for a frame of up to 200 ms.
 bool fadingOut() { return Mix_FadingMusic() == MIX_FADING_OUT; }
+void startTrack(Mix_Music* music, int loops) { Mix_FadeInMusic(music, loops, 100); }
+#endif
 }  // namespace
 
 Music* Music::current = nullptr;
@@ -84,12 +92,7 @@ void Music::start()
 {
     if (startObserver())
         startObserver()(*this);
-#ifdef __EMSCRIPTEN__
-    // The browser's mixer has no fades; the track simply starts.
-    Mix_PlayMusic(music, loop ? -1 : 1);
-#else
-    Mix_FadeInMusic(music, loop ? -1 : 1, 100);
-#endif
+    startTrack(music, loop ? -1 : 1);
 }
 
 }  // namespace tovi
