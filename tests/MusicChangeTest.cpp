@@ -28,17 +28,33 @@ struct Start {
     Mix_Fading fading;  // what the mixer was doing when it was asked to start the track
 };
 
-// Menu -> Play -> the game, paused and quit -> the high score table. Each
-// change waits (in real time, step by step) until its new track has started.
+// The legs of the road after the splash: two presses on the screen the leg
+// starts from, then the change, which lasts (in real time, step by step) until
+// the new screen is current and its track has started.
+struct Leg {
+    std::uint16_t first;
+    std::uint16_t second;
+    const char* scene;
+    const char* track;
+};
+const Leg Legs[] = {
+    {mask(Button::Down), mask(Button::B), "game", "game"},            // Play, from the menu
+    {mask(Button::Start), mask(Button::X), "highscore", "game over"},  // pause, quit the game
+};
+constexpr int LegCount = sizeof Legs / sizeof Legs[0];
+
 struct Road {
-    enum Stage { Splash, Menu, ToGame, Game, ToTable, Done } stage = Splash;
+    int leg = -1;  // on the splash
+    bool changing = false;
     int stageSteps = 0;
     std::vector<Start> starts;
     std::size_t startsBefore = 0;
     Uint32 lastStep = 0;
-    // Longest real time between the starts of two steps, each a step and a frame.
-    Uint32 longestToGame = 0;
-    Uint32 longestToTable = 0;
+    // Longest real time between the starts of two steps (each a step and a
+    // frame) during each change.
+    Uint32 longest[LegCount] = {};
+
+    bool done() const { return leg == LegCount; }
 
     static std::string scene()
     {
@@ -51,16 +67,17 @@ struct Road {
         return std::any_of(starts.begin() + static_cast<long>(startsBefore), starts.end(),
                            [track](const Start& start) { return start.track == track; });
     }
-    void next(Stage to)
-    {
-        stage = to;
-        stageSteps = 0;
-        startsBefore = starts.size();
-    }
     // The buttons held from step `from` of the stage for two steps.
     static std::uint16_t pressAt(int step, int from, std::uint16_t buttons)
     {
         return step >= from && step < from + 2 ? buttons : 0;
+    }
+    void next(int toLeg, bool toChanging)
+    {
+        leg = toLeg;
+        changing = toChanging;
+        stageSteps = 0;
+        startsBefore = starts.size();
     }
 
     void step()
@@ -68,50 +85,28 @@ struct Road {
         const Uint32 now = SDL_GetTicks();
         const Uint32 gap = lastStep ? now - lastStep : 0;
         lastStep = now;
-        if (stage == ToGame)
-            longestToGame = std::max(longestToGame, gap);
-        if (stage == ToTable)
-            longestToTable = std::max(longestToTable, gap);
+        if (changing)
+            longest[leg] = std::max(longest[leg], gap);
         const int at = stageSteps++;
         std::uint16_t held = 0;
-        switch (stage) {
-        case Splash:
+        if (leg < 0) {
             held = pressAt(at, 2, mask(Button::A));
             if (scene() == "menu")
-                next(Menu);
-            break;
-        case Menu:
-            held = pressAt(at, 5, mask(Button::Down)) | pressAt(at, 10, mask(Button::B));
+                next(0, false);
+        } else if (!done() && !changing) {
+            held = pressAt(at, 5, Legs[leg].first) | pressAt(at, 10, Legs[leg].second);
             if (at == 11)
-                next(ToGame);
-            break;
-        case ToGame:
-            if (scene() == "game" && started("game") && at > 20)
-                next(Game);
-            break;
-        case Game:
-            held = pressAt(at, 5, mask(Button::Start)) | pressAt(at, 10, mask(Button::X));
-            if (at == 11)
-                next(ToTable);
-            break;
-        case ToTable:
-            if (scene() == "highscore" && started("game over") && at > 20)
-                next(Done);
-            break;
-        case Done: {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-            break;
-        }
-        }
-        // A road gone astray ends instead of running on.
-        if (at > 20000) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
+                next(leg, true);
+        } else if (!done() && scene() == Legs[leg].scene && started(Legs[leg].track) && at > 20) {
+            next(leg + 1, false);
         }
         harness::hold(held);
+        // The road's end, or one gone astray, ends the program.
+        if (done() || at > 20000) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
     }
 };
 
@@ -129,7 +124,7 @@ TEST(MusicChange, NoFrameWaitsForTheOldTrackToFadeOut)
     EXPECT_EQ(programMain(1, argv), 0);
     tovi::Music::setStartObserver(nullptr);
 
-    EXPECT_EQ(road.stage, Road::Done) << "the road stopped short";
+    EXPECT_TRUE(road.done()) << "the road stopped short";
     ResourceManager& media = ResourceManager::instance();
     std::vector<const tovi::Music*> tracks;
     for (const Start& start : road.starts) {
@@ -140,8 +135,8 @@ TEST(MusicChange, NoFrameWaitsForTheOldTrackToFadeOut)
                                                       &media.getMusic("game over")};
     EXPECT_EQ(tracks, expected);
     // Real time, so only reported: a frame that waited showed as about 200 ms.
-    std::cout << "longest time between two frames: menu to game " << road.longestToGame
-              << " ms, game to high score table " << road.longestToTable << " ms" << std::endl;
+    std::cout << "longest time between two frames: menu to game " << road.longest[0]
+              << " ms, game to high score table " << road.longest[1] << " ms" << std::endl;
 }
 
 }  // namespace
