@@ -1,6 +1,7 @@
 // The resting main loop on the scripted clock: it sleeps until the next step is
 // due and draws only frames a loop that never rested would also have drawn at
 // that moment, at most at the display's rate.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include "LoopPlatform.h"
 #include "MessageQueue.h"
 #include "Scene.h"
-#include "Screen.h"
 #include "Timer.h"
 
 namespace {
@@ -103,11 +103,17 @@ void quitAfter(std::size_t steps, std::size_t stepsRun)
         MessageQueue::instance().push(Channel::Application, Message::quit());
 }
 
+// FNV-1a over the screen's rows, read in place: hundreds of frames are hashed,
+// also under the ARM emulator.
 std::uint64_t hashOfScreen()
 {
+    const SDL_Surface* surface = harness::app().getWindow().getScreen();
     std::uint64_t hash = 1469598103934665603ull;
-    for (std::uint16_t pixel : screen::snapshot())
-        hash = (hash ^ pixel) * 1099511628211ull;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w * surface->format->BytesPerPixel; ++x)
+            hash = (hash ^ row[x]) * 1099511628211ull;
+    }
     return hash;
 }
 
