@@ -278,6 +278,16 @@ protected:
         for (int i = 0; i < 10; ++i)
             fresh.addEntry(100000 + i, "NEW " + std::to_string(i));
     }
+    // Saves the fresh table at path as the ordinary user; skips the test
+    // where the suite cannot act as one.
+    void saveAsPlayer(const std::string& path, bool& result)
+    {
+        ordinary::Acting player;
+        if (!player.active())
+            GTEST_SKIP() << player.reason();
+        result = fresh.write(path);
+    }
+
     HighscoreTable old;
     HighscoreTable fresh;
 };
@@ -314,12 +324,9 @@ TEST_F(HighscoreSave, ThePlayersPermissionsDecideTheWay)
         chmod(dir.path.c_str(), c.folder);
         const FileFacts before = factsOf(path);
         bool result = false;
-        {
-            ordinary::Acting player;
-            if (!player.active())
-                GTEST_SKIP() << player.reason();
-            result = fresh.write(path);
-        }
+        saveAsPlayer(path, result);
+        if (IsSkipped())
+            return;
         chmod(dir.path.c_str(), 0755);
         expectSaved(c.way, result, before, factsOf(path), fresh.serialise(), c.what);
         EXPECT_FALSE(exists(path + ".tmp")) << c.what;
@@ -353,14 +360,12 @@ TEST_F(HighscoreSave, AnotherUsersFileKeepsItsOwner)
         ordinary::handOver(dir.path);
         const FileFacts before = factsOf(path);
         bool result = false;
-        if (c.playersFile) {
+        if (c.playersFile)
             result = fresh.write(path);
-        } else {
-            ordinary::Acting player;
-            if (!player.active())
-                GTEST_SKIP() << player.reason();
-            result = fresh.write(path);
-        }
+        else
+            saveAsPlayer(path, result);
+        if (IsSkipped())
+            return;
         expectSaved(c.way, result, before, factsOf(path), fresh.serialise(), c.what);
         EXPECT_FALSE(exists(path + ".tmp")) << c.what;
     }
@@ -399,12 +404,9 @@ TEST_F(HighscoreSave, ALinkIsSavedThroughToItsTarget)
         ordinary::handOver(path);
         const FileFacts before = factsOf(target);
         bool result = false;
-        {
-            ordinary::Acting player;
-            if (!player.active())
-                GTEST_SKIP() << player.reason();
-            result = fresh.write(path);
-        }
+        saveAsPlayer(path, result);
+        if (IsSkipped())
+            return;
         expectSaved(c.way, result, before, factsOf(target), fresh.serialise(), c.what);
         EXPECT_TRUE(factsOf(path).isLink) << c.what << ": the link must stay a link";
         EXPECT_FALSE(exists(path + ".tmp") || exists(target + ".tmp")) << c.what;
