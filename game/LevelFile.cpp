@@ -1,9 +1,9 @@
 #include "LevelFile.h"
 
 #include <algorithm>
-#include <limits>
 #include <fstream>
 #include <ios>
+#include <limits>
 
 #include "BoardObject.h"
 #include "LevelData.h"
@@ -190,9 +190,8 @@ LevelFile readLevelFile(LevelData& level, const std::string& path)
             file.cratesPerTruck = level.cratesPerTruck;
             std::copy(setOn, setOn + KeyCount, layoutSetOn);
             std::copy(values, values + KeyCount, layoutValues);
-            const Key layoutKeys[] = {Width, Height, CrateInterval, CratesPerTruck};
-            for (Key k : layoutKeys)
-                if (!given[k])
+            for (int k = 0; k < Tiles; ++k)
+                if (isLayoutKey(k) && !given[k])
                     addError(file, lineNumber, quoted(k) + " must be given above the \"tiles\" line");
             continue;
         }
