@@ -93,9 +93,10 @@ private:
         out.push_back(problem);
     }
 
-    void warnFile(const std::string& message)
+    void warnValue(int line, const std::string& message)
     {
         LevelProblem problem;
+        problem.line = line;
         problem.error = false;
         problem.message = message;
         out.push_back(problem);
@@ -104,16 +105,16 @@ private:
     void numbers()
     {
         if (level.crateSpeed <= 0.0f && level.crateSpeedIncrement <= 0.0f)
-            warnFile("\"cratespeed\" and \"cratespeedincrement\" are 0: crates never move");
+            warnValue(file.crateSpeedLine, "\"cratespeed\" and \"cratespeedincrement\" are 0: crates never move");
         if (file.cratesPerTruck <= 0)
-            warnFile("\"cratespertruck\" is not above 0: trucks bring nothing");
+            warnValue(file.cratesPerTruckLine, "\"cratespertruck\" is not above 0: trucks bring nothing");
         if (level.truckCount < 0)
-            warnFile("\"amountoftrucks\" is negative");
+            warnValue(file.truckCountLine, "\"amountoftrucks\" is negative");
         const bool hasBay = std::any_of(cells.begin(), cells.end(), [](const Cell& c) {
             return c.code.valid && c.code.kind == Truck;
         });
         if (!hasBay && level.truckCount > 0)
-            warnFile("no truck bay, but \"amountoftrucks\" is above 0: the level can never be won");
+            warnValue(file.truckCountLine, "no truck bay, but \"amountoftrucks\" is above 0: the level can never be won");
     }
 
     const Cell* at(int column, int row) const
