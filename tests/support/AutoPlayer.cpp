@@ -261,24 +261,4 @@ const BoardObject* AutoPlayer::choose() const
     return urgent;
 }
 
-PlayResult playLevel(int number, int maxSteps)
-{
-    // The same crates every run, so the recorded results can be reproduced.
-    srand(static_cast<unsigned>(number));
-    enterGame(number, 0);
-    SceneGame& game = gameScene();
-    AutoPlayer player;
-    PlayResult result;
-    const std::uint64_t start = stepCount();
-    while (!game.isEnding() && static_cast<int>(stepCount() - start) < maxSteps) {
-        if (player.act())
-            ++result.taps;
-    }
-    result.won = game.isEnding() && game.isWon();
-    result.score = game.getState().score;
-    result.lost = game.getState().lostCount;
-    result.steps = static_cast<int>(stepCount() - start);
-    return result;
-}
-
 }  // namespace harness
