@@ -1,7 +1,9 @@
 // One decoded picture, either colour-keyed in the screen's format or kept with its alpha.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -17,6 +19,11 @@ public:
     virtual ~Image();
 
     bool load(const std::string& path, bool keepAlpha);
+    // The pixels of a picture file as it shows when drawn keyed, row after
+    // row: 0xRRGGBB with the top byte 0xFF, or 0 where it is transparent (the
+    // key colour, or fully transparent in a file with alpha). Needs no window;
+    // false when the file is unreadable.
+    static bool readPixels(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels);
     int getWidth() const;
     int getHeight() const;
     SDL_Surface* getSurface() const { return surface; }

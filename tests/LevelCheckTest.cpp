@@ -137,6 +137,11 @@ TEST(LevelCheck, DesignWarningsNameTheCell)
         {"garbled value", cleanRows(), "cratespertruck=ten\n",
          "line 10: warning: the value of \"cratespertruck\" is not a number"},
         {"negative trucks", cleanRows(), "amountoftrucks=-1\n", "warning: \"amountoftrucks\" is negative"},
+        // A gate one row in front of another covers most of its picture.
+        {"gate hides a gate", cleanRows(".............R"), "",
+         "cell (13, 9): warning: gate: "},
+        {"gate hides a gate", cleanRows(".............R"), "",
+         "pixels of its picture are hidden by the gate at (13, 10) (more than 100)"},
     };
     for (const auto& c : cases) {
         const std::vector<LevelProblem> problems = checkLevel(levels::write(file(c.tiles, c.keys)));

@@ -71,7 +71,7 @@ SceneGame* busyGame()
     if (symlink((run + "/media").c_str(), (std::string(dir) + "/media").c_str()) != 0 || chdir(dir) != 0 ||
         mkdir("levels", 0755) != 0)
         return nullptr;
-    if (!writeBusyLevel(run + "/levels/12.lvl", "levels/2.lvl"))
+    if (!writeBusyLevel(run + "/levels/30.lvl", "levels/2.lvl"))
         return nullptr;
     MessageQueue& queue = MessageQueue::instance();
     queue.push(Channel::Game, Message::level(2));
