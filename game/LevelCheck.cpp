@@ -206,7 +206,8 @@ private:
         }
         std::vector<HiddenPicture> hidden;
         if (!findHiddenPictures(codes, hidden)) {
-            warnFile("the gate and switch pictures cannot be read from media/: whether they hide one another is not checked");
+            warnValue(file.tilesLine,
+                      "the gate and switch pictures cannot be read from media/: whether they hide one another is not checked");
             return;
         }
         for (const HiddenPicture& h : hidden) {
