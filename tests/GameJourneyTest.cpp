@@ -38,14 +38,33 @@ std::string fileText(const std::string& path)
     return bytes.str();
 }
 
+// What every road keeps: the scenes passed through, in order.
+struct Road {
+    std::vector<std::string> scenes;
+    std::string lastScene;
+
+    // Seeds the crates alike on every run at the first step, records the
+    // scene this step's update will see, and tells whether it was just entered.
+    std::string follow(const journey::Journey& j, bool& arrived)
+    {
+        if (j.step() == 1)
+            srand(1);
+        const std::string scene = j.scene();
+        if (scenes.empty() || scenes.back() != scene)
+            scenes.push_back(scene);
+        arrived = scene != lastScene;
+        lastScene = scene;
+        return scene;
+    }
+};
+
 // Menu -> Play, pause level 1 and go on, win it with the automated player, lose five crates in
 // level 2, name the score on the keyboard, back to the menu, Quit, and a fresh
 // input on the credits. The same road by buttons or by touch only.
-struct GameRoad {
+struct GameRoad : Road {
     explicit GameRoad(bool touch_) : touch(touch_) {}
     bool touch;
     int menuVisits = 0;
-    std::string lastScene;
     int levelOneScore = -1;
     int levelTwoStartScore = -1;
     int levelTwoLost = 0;
@@ -57,18 +76,12 @@ struct GameRoad {
     bool typed = false;
     bool left = false;
     int finalScore = -1;
-    std::vector<std::string> scenes;
     harness::AutoPlayer player;
 
     void operator()(journey::Journey& j)
     {
-        if (j.step() == 1)
-            srand(1);  // the same crates on every run
-        const std::string scene = j.scene();
-        if (scenes.empty() || scenes.back() != scene)
-            scenes.push_back(scene);
-        const bool arrived = scene != lastScene;
-        lastScene = scene;
+        bool arrived = false;
+        const std::string scene = follow(j, arrived);
         if (scene == "splash") {
             touch ? j.tap(160, 120) : j.press(mask(Button::A));
         } else if (scene == "menu" && arrived) {
@@ -179,10 +192,8 @@ TEST(GameJourney, ByTouchOnlyWithoutAJoystick) { expectTheWholeRoad(true); }
 // The same road on a desktop keyboard alone, with no joystick and no mouse:
 // Return, arrows, Escape and P, Backspace, and the name typed on the keys.
 // Every key is a quick tap, pressed and released within one step.
-struct KeyboardRoad {
+struct KeyboardRoad : Road {
     int menuVisits = 0;
-    std::string lastScene;
-    std::vector<std::string> scenes;
     int levelOneCalls = 0;
     int pauseStage = 0;
     bool pausedSeen = false;
@@ -199,13 +210,8 @@ struct KeyboardRoad {
 
     void operator()(journey::Journey& j)
     {
-        if (j.step() == 1)
-            srand(1);
-        const std::string scene = j.scene();
-        if (scenes.empty() || scenes.back() != scene)
-            scenes.push_back(scene);
-        const bool arrived = scene != lastScene;
-        lastScene = scene;
+        bool arrived = false;
+        const std::string scene = follow(j, arrived);
         if (scene == "splash") {
             j.key(SDLK_RETURN, '\r');
         } else if (scene == "menu" && arrived) {

@@ -9,16 +9,8 @@
 # Run it in an X server of its own: tests/with_xvfb.sh tests/package_deb.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-# Every X client goes through the retry of a refused connection.
-x() { "$here/x11_retry.sh" "$@"; }
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "$*"; [ -f "$work/game.log" ] && cat "$work/game.log"; exit 1; }
+# shellcheck source=x11_game.sh
+source "$(dirname "$0")/x11_game.sh"
 
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/package/*.deb)
@@ -40,19 +32,7 @@ desktop-file-validate "$root/usr/share/applications/palletto.desktop" || fail "t
 home="$work/home"
 data="$home/.local/share/palletto"
 mkdir -p "$home"
-# No sound card here: the dummy audio driver stands in for one.
-env -u XDG_DATA_HOME HOME="$home" SDL_AUDIODRIVER=dummy "$here/x11_retry.sh" "$root/usr/bin/palletto" >"$work/game.log" 2>&1 &
-game=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Palletto$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
-geometry=$(x xwininfo -id "$window")
-[ "$(awk '/Width:/ {print $2}' <<<"$geometry")x$(awk '/Height:/ {print $2}' <<<"$geometry")" = 960x720 ] ||
-  fail "the window is not scaled 3x"
+start_game env -u XDG_DATA_HOME HOME="$home" "$root/usr/bin/palletto"
 for folder in media levels; do
   [ "$(readlink "$data/$folder")" = "$root/usr/share/palletto/$folder" ] || fail "no $data/$folder link into the package"
 done
@@ -74,10 +54,5 @@ grep -qx "0=DE" "$data/highscores.plh" || fail "the table holds no 0=DE: $(cat "
 keys Escape        # menu
 keys Escape        # credits
 keys Escape        # the end
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game" 2>/dev/null && fail "the game did not end from the credits"
-status=0
-wait "$game" || status=$?
-game=""
-[ "$status" = 0 ] || fail "the game ended with status $status"
+end_game
 echo "ok: $(basename "$deb"), Depends: $depends; the table in $data after a game on the keyboard"

@@ -10,30 +10,10 @@
 set -euo pipefail
 launcher=$1
 run_dir=$2
-tests=$(cd "$(dirname "$0")" && pwd)
-# Every X client goes through the retry of a refused connection.
-x() { "$tests/x11_retry.sh" "$@"; }
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=x11_game.sh
+source "$(dirname "$0")/x11_game.sh"
 
-# No sound card here: the dummy audio driver stands in for one.
-SDL_AUDIODRIVER=dummy x "$launcher" "$run_dir" >"$work/game.log" 2>&1 &
-game=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Palletto$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window appeared"; cat "$work/game.log"; exit 1; }
-geometry=$(x xwininfo -id "$window")
-width=$(awk '/Width:/ {print $2}' <<<"$geometry")
-height=$(awk '/Height:/ {print $2}' <<<"$geometry")
-[ "$width" = 960 ] && [ "$height" = 720 ] || { echo "window is ${width}x${height}, not 960x720"; exit 1; }
+start_game "$launcher" "$run_dir"
 
 # The window's content, brought back to game pixels.
 shot() {
@@ -83,11 +63,6 @@ shot credits
 credits_vs_backdrop=$(rmse "$work/credits.png" "$media/bg_general.png")
 below "$credits_vs_backdrop" 0.2 || { echo "the credits did not open (difference $credits_vs_backdrop)"; exit 1; }
 click 480 360
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game" 2>/dev/null; then echo "the game did not end from the credits"; exit 1; fi
-status=0
-wait "$game" || status=$?
-game=""
-[ "$status" = 0 ] || { echo "the game ended with status $status"; cat "$work/game.log"; exit 1; }
+end_game
 echo "ok: splash $splash_vs_picture, menu $menu_vs_title, Play band $play_band, next band $other_band," \
   "credits $credits_vs_backdrop, status 0"
