@@ -194,7 +194,7 @@ void Application::processEvents()
             window.releasePointer();
             break;
         case SDL_KEYDOWN:
-            window.pressKey(event.key.keysym.sym, event.key.keysym.unicode);
+            window.pressKey(event.key.keysym.sym, static_cast<std::uint16_t>(event.key.keysym.unicode));
             break;
         case SDL_KEYUP:
             window.releaseKey(event.key.keysym.sym);

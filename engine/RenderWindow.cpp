@@ -18,7 +18,7 @@ RenderWindow::JoystickReader& joystickReader()
 // The desktop keyboard stands in for the handheld's controls. Keys marked as
 // typing give a character instead while text entry is on.
 struct KeyMapping {
-    SDLKey key;
+    int key;
     Button bit;
     bool types;
 };

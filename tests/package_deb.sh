@@ -4,8 +4,9 @@
 # a scratch root (no root install needed) and the installed palletto command
 # is played in a real X server with a scratch HOME, on the keyboard alone:
 # menu, Play, pause, quit, a name typed for the table, menu, credits, out. The
-# table must then be in $HOME/.local/share/palletto, the command's data folder,
-# and the window scaled 3x like the play command's.
+# table must then be in $HOME/.local/share/palletto, the command's data folder
+# (whose links into the package it renews), and the window scaled 3x like the
+# play command's.
 # Run it in an X server of its own: tests/with_xvfb.sh tests/package_deb.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -31,7 +32,9 @@ desktop-file-validate "$root/usr/share/applications/palletto.desktop" || fail "t
 
 home="$work/home"
 data="$home/.local/share/palletto"
-mkdir -p "$home"
+# A link left by an install elsewhere, which the command must renew.
+mkdir -p "$data"
+ln -s /nonexistent/media "$data/media"
 start_game env -u XDG_DATA_HOME HOME="$home" "$root/usr/bin/palletto"
 for folder in media levels; do
   [ "$(readlink "$data/$folder")" = "$root/usr/share/palletto/$folder" ] || fail "no $data/$folder link into the package"

@@ -4,6 +4,8 @@
 #   by buttons: splash, menu, a game paused and resumed, level 1 won, level 2
 #     lost, the high score keyboard, menu, credits;
 #   by touch only, without a joystick: the same road;
+#   by a desktop keyboard alone: level 1 won, level 2 quit while paused, the
+#     name typed on the keys;
 #   the tutorial: menu, the four how-to-play pages, menu, credits.
 # Each journey runs in its own process, JOBS of them at once. Fails on any
 # memcheck error or on a byte definitely lost.
@@ -19,6 +21,7 @@ cd build/run
 
 journeys="GameJourney.ByButtonsFromTheSplashToTheTableAndOut
 GameJourney.ByTouchOnlyWithoutAJoystick
+GameJourney.ByKeyboardAloneFromTheSplashToTheTableAndOut
 GameJourney.TutorialAndBackKeepTheMenuMusicRunning"
 
 export LOGS=$logs
