@@ -93,6 +93,15 @@ bool RenderWindow::create(int width, int height, int bitsPerPixel, const std::st
     // Without the mixer every sound and track fails to load, so nothing plays.
     sound = Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 512) == 0;
     screen = SDL_SetVideoMode(width, height, bitsPerPixel, 0);
+    if (!screen) {
+        // Closed again: SDL 1.2 over SDL2 would leave its audio thread running
+        // into the end of the process, which then crashes.
+        if (sound)
+            Mix_CloseAudio();
+        sound = false;
+        SDL_Quit();
+        return false;
+    }
     SDL_ShowCursor(0);
     SDL_WM_SetCaption(caption.c_str(), nullptr);
     joystick = SDL_JoystickOpen(0);

@@ -26,8 +26,9 @@ public:
     RenderWindow& operator=(const RenderWindow&) = delete;
     virtual ~RenderWindow();
 
-    // False only when SDL or the video mode cannot be opened. Without a usable
-    // sound device the window still opens and the game plays silently.
+    // False when SDL or the video mode cannot be opened; nothing stays open
+    // then. Without a usable sound device the window still opens and the game
+    // plays silently.
     bool create(int width, int height, int bitsPerPixel, const std::string& caption);
     void close();
     bool isOpen() const { return screen != nullptr; }

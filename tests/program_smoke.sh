@@ -54,7 +54,10 @@ silent)
   [ "$(grep -c . "$err")" -eq 1 ] || { echo "stderr was not that one line:"; cat "$err"; exit 1; }
   ;;
 fail)
-  for audio in dummy no_such_driver; do
+  # Five starts each: a sound thread left running by a failed start crashed
+  # the end of the process about every second time.
+  for audio in dummy no_such_driver dummy no_such_driver dummy no_such_driver dummy no_such_driver dummy \
+    no_such_driver; do
     SDL_VIDEODRIVER=no_such_driver SDL_AUDIODRIVER=$audio "${program[@]}" 2>"$err"; status=$?
     [ "$status" -eq 1 ] || { echo "exit status $status with sound driver $audio"; exit 1; }
     [ "$(cat "$err")" = "Failed to init app" ] || { echo "stderr with sound driver $audio was:"; cat "$err"; exit 1; }
