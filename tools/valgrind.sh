@@ -13,7 +13,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/install-packages.sh tools/packages.txt tools/test-packages.txt tools/perf-packages.txt
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A play-only build/ leaves out the tests: turn them on.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALLETTO_TESTS=ON -DPALLETTO_TOOLS=ON >/dev/null
 cmake --build build -j"${JOBS:-$(nproc)}" --target palletto_tests
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
