@@ -41,12 +41,31 @@ bool Image::load(const std::string& path, bool keepAlpha)
     SDL_FreeSurface(decoded);
     if (converted) {
         // The key is matched in the screen format, so near-magenta colours that
-        // map onto the same 16-bit value are transparent as well.
-        SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, 255, 0, 255));
+        // map onto the same 16-bit value are transparent as well. Run-length
+        // encoding lets a blit copy whole runs and skip the key's runs instead
+        // of testing every pixel; SDL encodes at the first blit, after which
+        // the pixels can only be read between SDL_LockSurface and its unlock.
+        SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(converted->format, 255, 0, 255));
         surface = converted;
     }
     return surface != nullptr;
 #endif
+}
+
+bool Image::copy(SDL_Surface* source)
+{
+    if (!source)
+        return false;
+    if (!surface || surface->w != source->w || surface->h != source->h ||
+        surface->format->BitsPerPixel != source->format->BitsPerPixel) {
+        release();
+        const SDL_PixelFormat* format = source->format;
+        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h, format->BitsPerPixel, format->Rmask,
+                                       format->Gmask, format->Bmask, format->Amask);
+        if (!surface)
+            return false;
+    }
+    return SDL_BlitSurface(source, nullptr, surface, nullptr) == 0;
 }
 
 int Image::getWidth() const { return surface ? surface->w : 0; }

@@ -1,4 +1,4 @@
-// One decoded picture, either colour-keyed in the screen's format or kept with its alpha.
+// One picture: decoded and colour-keyed in the screen's format, decoded with its alpha, or a copy of the screen.
 #pragma once
 
 #include <string>
@@ -17,6 +17,9 @@ public:
     virtual ~Image();
 
     bool load(const std::string& path, bool keepAlpha);
+    // Becomes a plain copy of the surface, same size and format, no colour
+    // key; false without a surface or memory (the picture is then empty).
+    bool copy(SDL_Surface* source);
     int getWidth() const;
     int getHeight() const;
     SDL_Surface* getSurface() const { return surface; }

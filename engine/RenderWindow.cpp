@@ -4,11 +4,47 @@
 #include <SDL_mixer.h>
 
 #include "Image.h"
+#include "Rect.h"
 #include "Sprite.h"
 
 namespace tovi {
 
 namespace {
+SDL_Rect toSdl(const Rect& rect)
+{
+    SDL_Rect out;
+    out.x = static_cast<Sint16>(rect.x);
+    out.y = static_cast<Sint16>(rect.y);
+    out.w = static_cast<Uint16>(rect.w);
+    out.h = static_cast<Uint16>(rect.h);
+    return out;
+}
+
+// Copies the sprite's picture onto the screen where the sprite's bounds put
+// it, only inside clip when one is given; SDL cuts it to the screen's edges.
+void blitSprite(const Sprite& sprite, SDL_Surface* target, const Rect* clip)
+{
+    const Image* image = sprite.getImage();
+    if (!target || !image || !image->getSurface())
+        return;
+    const Rect whole(0, 0, target->w, target->h);
+    const Rect area = clip ? clip->intersection(whole) : whole;
+    const Rect place = sprite.getBounds();
+    // Only a sprite that meets the area reaches SDL, so its place always fits
+    // SDL's 16-bit coordinates, however far off the screen the sprite stands.
+    if (place.intersection(area).isEmpty())
+        return;
+    SDL_Rect destination = toSdl(place);
+    if (!clip) {
+        SDL_BlitSurface(image->getSurface(), nullptr, target, &destination);
+        return;
+    }
+    SDL_Rect limit = toSdl(area);
+    SDL_SetClipRect(target, &limit);
+    SDL_BlitSurface(image->getSurface(), nullptr, target, &destination);
+    SDL_SetClipRect(target, nullptr);
+}
+
 RenderWindow::JoystickReader& joystickReader()
 {
     static RenderWindow::JoystickReader reader;
@@ -67,24 +103,11 @@ void RenderWindow::clear(int red, int green, int blue)
     SDL_FillRect(screen, nullptr, colour);
 }
 
-void RenderWindow::draw(const Sprite& sprite)
-{
-    const Image* image = sprite.getImage();
-    if (!screen || !image || !image->getSurface())
-        return;
-    // Truncation toward zero, as the int conversion of a float does.
-    const int left = static_cast<int>(sprite.getPosition().x - sprite.getOrigin().x);
-    const int top = static_cast<int>(sprite.getPosition().y - sprite.getOrigin().y);
-    // SDL_Rect holds 16-bit coordinates; far-off sprites are simply not on screen.
-    if (left < -32768 || left > 32767 || top < -32768 || top > 32767)
-        return;
-    SDL_Rect destination;
-    destination.x = static_cast<Sint16>(left);
-    destination.y = static_cast<Sint16>(top);
-    destination.w = static_cast<Uint16>(image->getWidth());
-    destination.h = static_cast<Uint16>(image->getHeight());
-    SDL_BlitSurface(image->getSurface(), nullptr, screen, &destination);
-}
+void RenderWindow::draw(const Sprite& sprite) { blitSprite(sprite, screen, nullptr); }
+
+void RenderWindow::draw(const Sprite& sprite, const Rect& clip) { blitSprite(sprite, screen, &clip); }
+
+bool RenderWindow::capture(Image& picture) const { return picture.copy(screen); }
 
 void RenderWindow::flip()
 {

@@ -12,7 +12,9 @@ struct _SDL_Joystick;
 
 namespace tovi {
 
+class Image;
 class Sprite;
+struct Rect;
 
 class RenderWindow {
 public:
@@ -32,7 +34,12 @@ public:
 
     void clear(int red, int green, int blue);
     void draw(const Sprite& sprite);
+    // Draws only the part of the sprite that lies inside clip.
+    void draw(const Sprite& sprite, const Rect& clip);
     void flip();
+    // Keeps what the screen shows now in picture, to be drawn again later as
+    // one sprite; false when there is no screen or no memory for the copy.
+    bool capture(Image& picture) const;
 
     bool isButtonDown(Button buttonMask) const { return (buttons & mask(buttonMask)) != 0; }
     float getPointerX() const { return pointerX; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "Screen.h"
 #include "Timer.h"
 
 using tovi::Button;
@@ -114,7 +115,5 @@ TEST(RenderWindow, ClearFillsTheScreenWithTheColourModulo256)
     harness::app();
     tovi::RenderWindow& window = tovi::Application::instance().getWindow();
     window.clear(256 + 255, 0, 255);
-    SDL_Surface* screen = window.getScreen();
-    const Uint16 pixel = static_cast<Uint16*>(screen->pixels)[240 / 2 * screen->pitch / 2 + 160];
-    EXPECT_EQ(pixel, SDL_MapRGB(screen->format, 255, 0, 255));
+    EXPECT_EQ(screen::pixel(160, 240 / 2), screen::mapped(255, 0, 255));
 }
