@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "ColourKey.h"
+#include "Rect.h"
 
 namespace tovi {
 
@@ -52,20 +53,25 @@ bool Image::load(const std::string& path, bool keepAlpha)
 #endif
 }
 
-bool Image::copy(SDL_Surface* source)
+bool Image::copy(SDL_Surface* source, const Rect& area)
 {
-    if (!source)
+    if (!source || area.isEmpty())
         return false;
-    if (!surface || surface->w != source->w || surface->h != source->h ||
+    if (!surface || surface->w != area.w || surface->h != area.h ||
         surface->format->BitsPerPixel != source->format->BitsPerPixel) {
         release();
         const SDL_PixelFormat* format = source->format;
-        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h, format->BitsPerPixel, format->Rmask,
+        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, area.w, area.h, format->BitsPerPixel, format->Rmask,
                                        format->Gmask, format->Bmask, format->Amask);
         if (!surface)
             return false;
     }
-    return SDL_BlitSurface(source, nullptr, surface, nullptr) == 0;
+    SDL_Rect from;
+    from.x = static_cast<Sint16>(area.x);
+    from.y = static_cast<Sint16>(area.y);
+    from.w = static_cast<Uint16>(area.w);
+    from.h = static_cast<Uint16>(area.h);
+    return SDL_BlitSurface(source, &from, surface, nullptr) == 0;
 }
 
 int Image::getWidth() const { return surface ? surface->w : 0; }

@@ -7,6 +7,8 @@ struct SDL_Surface;
 
 namespace tovi {
 
+struct Rect;
+
 class Image {
 public:
     Image() : surface(nullptr) {}
@@ -17,9 +19,9 @@ public:
     virtual ~Image();
 
     bool load(const std::string& path, bool keepAlpha);
-    // Becomes a plain copy of the surface, same size and format, no colour
-    // key; false without a surface or memory (the picture is then empty).
-    bool copy(SDL_Surface* source);
+    // Becomes a plain copy of an area of the surface (which must lie inside
+    // it): same format, no colour key; false without a surface or memory.
+    bool copy(SDL_Surface* source, const Rect& area);
     int getWidth() const;
     int getHeight() const;
     SDL_Surface* getSurface() const { return surface; }

@@ -107,7 +107,15 @@ void RenderWindow::draw(const Sprite& sprite) { blitSprite(sprite, screen, nullp
 
 void RenderWindow::draw(const Sprite& sprite, const Rect& clip) { blitSprite(sprite, screen, &clip); }
 
-bool RenderWindow::capture(Image& picture) const { return picture.copy(screen); }
+bool RenderWindow::capture(Image& picture) const
+{
+    return screen && picture.copy(screen, Rect(0, 0, screen->w, screen->h));
+}
+
+bool RenderWindow::capture(Image& picture, const Rect& area) const
+{
+    return screen && picture.copy(screen, area.intersection(Rect(0, 0, screen->w, screen->h)));
+}
 
 void RenderWindow::flip()
 {

@@ -40,6 +40,8 @@ public:
     // Keeps what the screen shows now in picture, to be drawn again later as
     // one sprite; false when there is no screen or no memory for the copy.
     bool capture(Image& picture) const;
+    // The same for the part of the screen inside area; false when it is empty.
+    bool capture(Image& picture, const Rect& area) const;
 
     bool isButtonDown(Button buttonMask) const { return (buttons & mask(buttonMask)) != 0; }
     float getPointerX() const { return pointerX; }

@@ -371,7 +371,7 @@ void SceneGame::draw()
     boardView.draw(state, background, window);
     for (HudIcon* icon : state.icons) {
         icon->sprite.setPosition(icon->position);
-        window.draw(icon->sprite);
+        boardView.drawOver(icon->sprite, window);
     }
 
     if (!paused) {
@@ -380,7 +380,7 @@ void SceneGame::draw()
         const bool hint = state.levelNumber == 1 && steps < stepsOf(HintTime) && (steps / 20) % 2 == 0;
         pauseButton.setImage(picture(hint ? "button pause active" : "button pause"));
     }
-    window.draw(pauseButton);
+    boardView.drawOver(pauseButton, window);
     if (paused)
         window.draw(quitButton);
     if (overlay)

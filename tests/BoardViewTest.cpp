@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 
@@ -13,18 +14,21 @@
 #include "BoardView.h"
 #include "DepthOrder.h"
 #include "GameState.h"
+#include "HudIcon.h"
 #include "Image.h"
 #include "LevelData.h"
 #include "ResourceManager.h"
 #include "SceneGame.h"
+#include "Text.h"
 #include "support/AutoPlayer.h"
 #include "support/GameSession.h"
 #include "support/Harness.h"
 #include "support/LevelFiles.h"
+#include "support/MediaFiles.h"
 #include "support/Screen.h"
 
-// The board drawn from its kept still part must show, pixel for pixel, what
-// drawing the background and every object in full shows.
+// The board drawn from its kept still part, and the HUD over it, must show,
+// pixel for pixel, what drawing everything in full shows.
 namespace {
 
 tovi::Sprite levelBackground() { return tovi::Sprite(&ResourceManager::instance().getImage("level")); }
@@ -68,9 +72,30 @@ std::string compareViewWithFullRedraw(BoardView& view, const GameState& state, c
     return difference(cached, screen::snapshot());
 }
 
-// Checks every frame the game scene shows: at the start of each update step,
-// the board of the frame just drawn is drawn by a view of its own, kept for
-// the whole run as the scene keeps its view, and again in full.
+// The game scene's frame drawn the plain way, everything in full, in the
+// order the scene draws it: board, icons, pause button, quit button while
+// paused, overlay, click burst, score line. The scene's own frame has set
+// every sprite's picture and place.
+void drawFrameInFull(const SceneGame& game)
+{
+    tovi::RenderWindow& window = harness::app().getWindow();
+    const GameState& state = game.getState();
+    drawInFull(state, levelBackground());
+    for (const HudIcon* icon : state.icons)
+        window.draw(icon->sprite);
+    window.draw(game.getPauseButton());
+    if (game.isPaused())
+        window.draw(game.getQuitButton());
+    if (game.getOverlay())
+        window.draw(*game.getOverlay());
+    if (game.getClickAnimation().isPlaying())
+        window.draw(game.getClickAnimation());
+    state.scoreText.draw();
+}
+
+// Checks the game scene's frame at every update step: at the start of each
+// step the scene draws its frame as the loop does, and then the same frame is
+// drawn in full.
 class EveryFrame {
 public:
     EveryFrame()
@@ -85,26 +110,32 @@ public:
     int mismatches = 0;
     // Boards seen, by their generation: a won level brings a new one.
     std::vector<int> boards;
+    // Frames seen paused, and ended (won, lost or quit).
+    int paused = 0;
+    int ended = 0;
 
 private:
     void check(std::uint64_t step)
     {
         if (harness::currentScene() != "game")
             return;
-        const GameState& state = harness::gameScene().getState();
+        SceneGame& game = harness::gameScene();
+        const GameState& state = game.getState();
         if (state.level.tiles.empty())
             return;
         ++frames;
+        paused += game.isPaused() ? 1 : 0;
+        ended += game.isEnding() ? 1 : 0;
         if (boards.empty() || boards.back() != state.boardGeneration)
             boards.push_back(state.boardGeneration);
-        const std::string differs = compareViewWithFullRedraw(view, state, background);
+        game.draw();
+        const std::vector<std::uint16_t> shown = screen::snapshot();
+        drawFrameInFull(game);
+        const std::string differs = difference(shown, screen::snapshot());
         // A few reports tell enough; every later frame would repeat them.
         if (!differs.empty() && ++mismatches <= 3)
             ADD_FAILURE() << "level " << state.levelNumber << ", step " << step << ": " << differs;
     }
-
-    BoardView view;
-    tovi::Sprite background = levelBackground();
 };
 
 // The numbers of the level files in the run directory's levels/, in order.
@@ -154,6 +185,7 @@ TEST_P(ShippedLevelFrames, MatchAFullRedrawThroughPlay)
     for (int step = 0; step < 800 && harness::currentScene() == "game"; ++step)
         harness::steps(1);
     EXPECT_GT(frames.frames, 1500);
+    EXPECT_GE(frames.paused, 40);
     EXPECT_EQ(frames.mismatches, 0);
 }
 
@@ -199,6 +231,7 @@ TEST(BoardViewFrames, MatchAFullRedrawFromAWonLevelIntoTheNext)
     ASSERT_EQ(game.getState().levelNumber, 2);
     play(300);
     EXPECT_EQ(frames.boards.size(), 2u);
+    EXPECT_GE(frames.ended, 300);
     EXPECT_GT(frames.frames, 600);
     EXPECT_EQ(frames.mismatches, 0);
 }
@@ -241,7 +274,7 @@ protected:
     tovi::Sprite background = levelBackground();
 };
 
-// The still part is drawn once: a fixed object's picture changed behind the
+// The still part is drawn once: a still object's picture changed behind the
 // view's back stays unseen where nothing moves; a crate standing in the gate,
 // drawn between the gate's wall and its front, shows with the front over it.
 TEST_F(BoardViewTest, DrawsTheStillPartOnceAndWhatMovesOverAndUnderIt)
@@ -264,7 +297,7 @@ TEST_F(BoardViewTest, DrawsTheStillPartOnceAndWhatMovesOverAndUnderIt)
     EXPECT_NE(difference(screen::snapshot(), first), "") << "the crates do not show";
 }
 
-// The kept picture follows the list: fixed objects that trade places, or a
+// The kept picture follows the list: still objects that trade places, or a
 // new board in the same state (its objects perhaps at the old addresses),
 // are drawn as they are now.
 TEST_F(BoardViewTest, FollowsTheOrderOfTheListAndANewBoard)
@@ -295,6 +328,55 @@ TEST_F(BoardViewTest, FollowsTheOrderOfTheListAndANewBoard)
     ++board.state.boardGeneration;
     EXPECT_EQ(compare(), "");
     EXPECT_NE(difference(screen::snapshot(), other), "");
+}
+
+// A half-transparent sprite over the board is blended while it may still be
+// flying, kept once it stood still for a frame over the bare board, copied
+// from then on, and blended anew over anything that moves under it.
+TEST_F(BoardViewTest, KeepsWhatAStillSpriteOverTheBoardMakes)
+{
+    const std::string file = media::makeTempDir() + "/glass.png";
+    media::writeSolidPng(file, 30, 30, {40, 200, 90, 128});
+    tovi::Image glass;
+    ASSERT_TRUE(glass.load(file, true));
+    tovi::Sprite pane(&glass);
+    sortForDrawing();
+    BoardObject* belt = objectOf(Conveyor, 11, 7);
+    ASSERT_NE(belt, nullptr);
+    pane.setPosition(boardToScreen(belt->position) - tovi::Vector2f(15.0f, 15.0f));
+    tovi::RenderWindow& window = harness::app().getWindow();
+    auto frame = [&] {
+        view.draw(board.state, background, window);
+        view.drawOver(pane, window);
+        return screen::snapshot();
+    };
+    auto frameInFull = [&] {
+        drawInFull(board.state, background);
+        window.draw(pane);
+        return screen::snapshot();
+    };
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(difference(frame(), frameInFull()), "") << "frame " << k;
+
+    // Repainted behind the view's back, the pane still shows as it was kept.
+    SDL_Surface* surface = glass.getSurface();
+    ASSERT_EQ(SDL_LockSurface(surface), 0);
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x)
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x] =
+                SDL_MapRGBA(surface->format, 250, 20, 20, 128);
+    SDL_UnlockSurface(surface);
+    EXPECT_NE(difference(frame(), frameInFull()), "") << "the pane was blended again";
+
+    // A crate under it: the pane is blended over the crate, as in full.
+    BoardObject* crate = board.placeCrate(11, 7, 2);
+    sortForDrawing();
+    EXPECT_EQ(difference(frame(), frameInFull()), "");
+    EXPECT_FALSE(crate->sprite.getBounds().intersection(pane.getBounds()).isEmpty());
+    // Moved, it is another sprite, blended until it stands still again.
+    pane.setPosition(pane.getPosition() + tovi::Vector2f(0.0f, 60.0f));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(difference(frame(), frameInFull()), "") << "frame " << k << " moved";
 }
 
 }  // namespace
