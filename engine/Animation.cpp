@@ -71,8 +71,11 @@ void Animation::update()
     frame += speed;
     const float count = static_cast<float>(frames.size());
     if (loop) {
-        while (frame >= count)
-            frame -= count;
+        // The remainder is exact: for a cursor below 2^24 it is what taking
+        // the count off until the cursor fits gives, and far above that taking
+        // it off no longer changes the float, so such a loop would never end.
+        if (frame >= count)
+            frame = std::fmod(frame, count);
     } else if (frame >= count) {
         playing = false;
         return;

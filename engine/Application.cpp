@@ -3,15 +3,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
+#include <limits>
 
 #include "Animation.h"
+#include "LoopPlatform.h"
 #include "MessageQueue.h"
+#include "Music.h"
 #include "Scene.h"
 #include "Timer.h"
 
@@ -20,6 +21,17 @@ namespace tovi {
 namespace {
 constexpr int MaxVolume = 128;
 constexpr int StartVolume = 40;
+// A pass runs at most this much missed time in steps. A loop further behind
+// did not fall behind by drawing: the process stood still (a suspended
+// handheld, a stopped process, a debugger). Played back, that time would
+// deliver and lose crates the player never saw; the rest is dropped, and the
+// steps go on from the moment the loop woke.
+constexpr float MaxCatchUpSeconds = 1.0f;
+// Before the first frame the loop catches up the whole media load, as it
+// always has: a few seconds on the handheld, run on the splash screen, which
+// only waits for a button. The bound only cuts a start that stood still far
+// longer than any load (a handheld suspended while loading).
+constexpr float MaxStartUpCatchUpSeconds = 30.0f;
 
 // SDL joystick button numbers of the handheld, in the order of the mask bits.
 struct ButtonMapping {
@@ -39,19 +51,6 @@ constexpr ButtonMapping DiagonalTable[] = {
     {Button::Left | Button::Down, 3},
     {Button::Right | Button::Down, 5},
 };
-#ifdef __EMSCRIPTEN__
-// One pass per display frame of the page. After Quit the page gets the screen
-// back to show its end card; the runtime stays alive with nothing scheduled.
-void browserPass()
-{
-    Application& application = Application::instance();
-    if (application.runPass())
-        return;
-    emscripten_cancel_main_loop();
-    application.getWindow().close();
-    emscripten_run_script("Module.pallettoQuit && Module.pallettoQuit()");
-}
-#endif
 }  // namespace
 
 Application& Application::instance()
@@ -62,7 +61,9 @@ Application& Application::instance()
 
 Application::Application()
     : running(false), timer(nullptr), updateRate(100.0f), width(0), height(0), bitsPerPixel(0), volume(0),
-      currentScene(nullptr), buttons(0), nextUpdate(0.0f), fps(0.0f), lastTime(0.0f), readoutTimed(false)
+      currentScene(nullptr), buttons(0), stepIndex(0), scheduleStep(0), scheduleTime(0), stepsUndrawn(false),
+      framesDrawn(false), lastFrameTime(0), frameSpacing(displayFrameSpacing()), fps(0.0f), lastTime(0.0f),
+      readoutTimed(false)
 {
 }
 
@@ -92,19 +93,8 @@ bool Application::init(int width_, int height_, int bitsPerPixel_, const std::st
 
 void Application::run()
 {
-    if (!startLoop())
-        return;
-#ifdef __EMSCRIPTEN__
-    // A browser page must hand control back after every pass; returning from
-    // main keeps the runtime alive and the page calls the passes.
-    emscripten_set_main_loop(browserPass, 0, 0);
-#else
-    while (runPass()) {
-    }
-    // Close audio and SDL before the process ends: SDL 1.2 over SDL2 keeps an
-    // audio thread that crashes once the libraries are unloaded under it.
-    window.close();
-#endif
+    if (startLoop())
+        hostLoop(*this);
 }
 
 bool Application::startLoop()
@@ -115,30 +105,83 @@ bool Application::startLoop()
     timer->reset();
     running = true;
     changeScene("splash");
-    nextUpdate = 0.0f;
+    stepIndex = 0;
+    scheduleStep = 0;
+    scheduleTime = 0;
+    stepsUndrawn = false;
+    framesDrawn = false;
     return true;
 }
 
 bool Application::runPass()
 {
-    const float now = timer->getElapsedTime();
-    if (nextUpdate <= now) {
-        do {
-            if (stepHook)
-                stepHook();
-            processEvents();
-            processMessages();
-            if (currentScene)
-                currentScene->update();
-            for (Animation* animation : animations)
-                animation->update();
-            nextUpdate += 1.0f / updateRate;
-            pollButtons();
-            volumeKeys();
-        } while (now >= nextUpdate);
+    const std::uint64_t now = timer->getElapsedMilliseconds();
+    const std::uint64_t limit = catchUpLimit();
+    std::uint64_t run = 0;
+    while (now >= stepDue(stepIndex)) {
+        if (run == limit) {
+            // The last step run stands for now; the rest are dropped.
+            scheduleStep = stepIndex - 1;
+            scheduleTime = now;
+            break;
+        }
+        runStep();
+        ++run;
     }
-    drawFrame();
+    stepsUndrawn = stepsUndrawn || run > 0;
+    // Between steps nothing changes, so a frame would only repeat the last one.
+    if (stepsUndrawn && frameAllowed(now)) {
+        drawFrame();
+        stepsUndrawn = false;
+        framesDrawn = true;
+        lastFrameTime = now;
+    }
     return running;
+}
+
+void Application::runStep()
+{
+    if (stepHook)
+        stepHook();
+    processEvents();
+    processMessages();
+    if (currentScene)
+        currentScene->update();
+    for (Animation* animation : animations)
+        animation->update();
+    ++stepIndex;
+    pollButtons();
+    volumeKeys();
+    Music::startWaiting();
+}
+
+std::uint64_t Application::stepDue(std::uint64_t step) const
+{
+    // Whole milliseconds, rounded up: the timer cannot show the step due before that.
+    const double offset = static_cast<double>(step - scheduleStep) * 1000.0 / static_cast<double>(updateRate);
+    return scheduleTime + static_cast<std::uint64_t>(std::ceil(offset));
+}
+
+std::uint64_t Application::catchUpLimit() const
+{
+    const float seconds = framesDrawn ? MaxCatchUpSeconds : MaxStartUpCatchUpSeconds;
+    return std::max<std::uint64_t>(1, static_cast<std::uint64_t>(seconds * updateRate));
+}
+
+bool Application::frameAllowed(std::uint64_t now) const
+{
+    return !framesDrawn || now - lastFrameTime >= frameSpacing;
+}
+
+std::uint32_t Application::getRestTime() const
+{
+    const std::uint64_t now = timer->getElapsedMilliseconds();
+    std::uint64_t wake = stepDue(stepIndex);
+    if (stepsUndrawn)
+        wake = std::min(wake, lastFrameTime + frameSpacing);
+    if (wake <= now)
+        return 0;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(wake - now, std::numeric_limits<std::uint32_t>::max()));
 }
 
 void Application::registerScene(Scene* scene) { scenes[scene->getName()] = scene; }

@@ -26,10 +26,16 @@ public:
     bool init(int width_, int height_, int bitsPerPixel_, const std::string& caption_);
     void run();
 
-    // run() is startLoop() followed by runPass() until it returns false. The
-    // split lets a host that owns the loop (a browser, a test) drive the passes.
+    // run() is startLoop() followed by runPass() until it returns false, with
+    // the platform's rest between passes (LoopPlatform). The split lets a host
+    // that owns the loop (a browser, a test) drive the passes.
     bool startLoop();
+    // The update steps that are due, then a frame if a step ran since the last
+    // frame and the frame spacing allows one.
     bool runPass();
+    // Milliseconds until the next pass has something to do: the next step is
+    // due, or the frame spacing lets a frame show steps already run. 0: now.
+    std::uint32_t getRestTime() const;
 
     void setUpdateRate(float rate) { updateRate = rate; }
     float getUpdateRate() const { return updateRate; }
@@ -40,8 +46,11 @@ public:
     Timer* getTimer() const { return timer; }
     int getVolume() const { return volume; }
     bool isRunning() const { return running; }
-    // Timer time, in seconds, at which the next update step is due.
-    float getNextUpdate() const { return nextUpdate; }
+    // Timer time, in whole milliseconds, at which the next update step is due.
+    std::uint64_t getNextStepTime() const { return stepDue(stepIndex); }
+    // Shortest time between two frames in milliseconds; 0 lets every pass that
+    // ran a step draw one, as the test harness needs. The platform's by default.
+    void setFrameSpacing(std::uint32_t spacing) { frameSpacing = spacing; }
     std::uint16_t getButtons() const { return buttons; }
 
     void registerScene(Scene* scene);
@@ -69,6 +78,10 @@ public:
 
 private:
     Application();
+    void runStep();
+    std::uint64_t stepDue(std::uint64_t step) const;
+    std::uint64_t catchUpLimit() const;
+    bool frameAllowed(std::uint64_t now) const;
     void applyVolume();
     void volumeKeys();
     void updateReadout();
@@ -87,7 +100,15 @@ private:
     std::list<Animation*> animations;
     std::uint16_t buttons;
 
-    float nextUpdate;
+    // Steps are counted, not summed up in float time: step k is due k minus
+    // scheduleStep step lengths after scheduleTime (timer milliseconds).
+    std::uint64_t stepIndex;
+    std::uint64_t scheduleStep;
+    std::uint64_t scheduleTime;
+    bool stepsUndrawn;
+    bool framesDrawn;
+    std::uint64_t lastFrameTime;
+    std::uint32_t frameSpacing;
     float fps;
     float lastTime;
     bool readoutTimed;

@@ -1,6 +1,7 @@
 // One streamed music track with fade-in and fade-out; remembers which track was started last.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct _Mix_Music;
@@ -18,19 +19,34 @@ public:
     bool load(const std::string& path);
     void setLoop(bool loop_) { loop = loop_; }
     bool getLoop() const { return loop; }
+    // Fades the track in. While another track still fades out the track waits,
+    // current already, and the main loop starts it once that fade has ended.
     void play();
     void stop();
     bool isCurrent() const { return current == this; }
     bool isLoaded() const { return music != nullptr; }
+    bool isWaiting() const { return waiting == this; }
 
     // The track most recently started with play(); never cleared.
     static Music* getCurrent() { return current; }
 
+    // Starts the waiting track if the fade-out it waits for has ended; the main
+    // loop calls it in every update step.
+    static void startWaiting();
+
+    // Called with a track right before the mixer is asked to start it, so that a
+    // test can see what the mixer was doing at that moment.
+    using StartObserver = std::function<void(const Music& track)>;
+    static void setStartObserver(StartObserver observer);
+
 private:
+    void start();
+
     _Mix_Music* music;
     bool loop;
 
     static Music* current;
+    static Music* waiting;
 };
 
 }  // namespace tovi

@@ -34,6 +34,9 @@ void buildBoard(GameState& state)
         }
         if (tile->kind == Conveyor && tile->isSwitch)
             state.switches.push_back(tile);
+        // A level without truck visits sends no truck at all: its bays start empty.
+        if (tile->kind == Truck && state.level.truckCount <= 0)
+            tile->cratesLeft = 0;
     }
 }
 
@@ -82,8 +85,12 @@ bool isLevelWon(const GameState& state)
 {
     if (state.level.truckCount > 0)
         return false;
-    for (const BoardObject* object : state.objects)
+    for (const BoardObject* object : state.objects) {
         if (object->kind == Crate)
             return false;
+        // A truck still on its way in, or still unloading, brings more crates.
+        if (object->kind == Truck && object->cratesLeft > 0)
+            return false;
+    }
     return true;
 }

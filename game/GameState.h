@@ -54,5 +54,6 @@ void releaseBoard(GameState& state);
 // The level ends as failed at the fifth lost crate.
 bool isLevelFailed(const GameState& state);
 
-// The level is won once no truck visit is left and no crate is on the board.
+// The level is won once no truck visit is left, no truck holds crates and no
+// crate is on the board.
 bool isLevelWon(const GameState& state);

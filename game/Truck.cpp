@@ -47,9 +47,14 @@ void waitForVisit(GameState& state, BoardObject& bay)
     --bay.wait;
     if (bay.wait > 0)
         return;
+    // The refill that uses up the last visit brings nothing: the bay is done
+    // for the level. Deciding it here, and not when the truck drives in, keeps
+    // the visit another bay's refill has already promised.
+    --state.level.truckCount;
+    if (state.level.truckCount <= 0)
+        return;
     bay.cratesLeft = bay.cratesPerTruck;
     bay.soundStarted = false;
-    --state.level.truckCount;
     bay.parked = false;
 }
 
@@ -81,13 +86,8 @@ void updateTruck(GameState& state, BoardObject* bay)
 {
     if (bay->parked && bay->cratesLeft > 0)
         unload(state, *bay);
-    else if (bay->cratesLeft > 0 && bay->wait <= 0) {
-        // With no visit left the truck turns round instead of arriving.
-        if (state.level.truckCount > 0)
-            arrive(state, *bay);
-        else
-            leave(state, *bay);
-    }
+    else if (bay->cratesLeft > 0 && bay->wait <= 0)
+        arrive(state, *bay);
     else if (bay->wait > 0)
         waitForVisit(state, *bay);
     else

@@ -67,6 +67,8 @@ TEST_F(AnimationTest, SequencesAfterPlay)
         {"full speed skips frame 0 and stops on the update that reaches the end", 3, 1.0f, false, {1, 2, 2}, false},
         {"speed 3 over 5 frames, once: the last frame is never shown", 5, 3.0f, false, {3, 3}, false},
         {"speed 0 stays put and keeps playing", 4, 0.0f, false, {0, 0, 0}, true},
+        // 1e9 leaves 6 over 7 frames; the 6 added next is lost in the float's rounding.
+        {"a huge speed still ends every update", 7, 1e9f, true, {6, 6, 6}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,6 +163,27 @@ TEST_F(AnimationTest, WithoutFramesNothingChanges)
     run(animation, 3);
     EXPECT_EQ(animation.getImage(), nullptr);
     EXPECT_EQ(animation.getFrame(), 0.0f);
+}
+
+TEST_F(AnimationTest, LoopingCursorStaysOnTheFramesForEveryFiniteSpeed)
+{
+    for (float speed : {16777217.0f, 1e9f + 64.0f, 3e30f, std::numeric_limits<float>::max()}) {
+        for (int count : {3, 10}) {
+            SCOPED_TRACE(testing::Message() << "speed " << speed << " over " << count << " frames");
+            Animation animation;
+            addFrames(animation, count);
+            animation.setLoop(true);
+            animation.setSpeed(speed);
+            animation.play();
+            for (int frame : run(animation, 4)) {
+                EXPECT_GE(frame, 0);
+                EXPECT_LT(frame, count);
+            }
+            EXPECT_GE(animation.getFrame(), 0.0f);
+            EXPECT_LT(animation.getFrame(), static_cast<float>(count));
+            EXPECT_TRUE(animation.isPlaying());
+        }
+    }
 }
 
 TEST_F(AnimationTest, UnusableSpeedHoldsTheAnimationStill)

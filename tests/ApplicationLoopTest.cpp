@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "Harness.h"
 #include "MessageQueue.h"
@@ -16,6 +18,17 @@ namespace {
 ProbeScene* const loopProbe = new ProbeScene("loop probe");
 ProbeScene* const otherProbe = new ProbeScene("other probe");
 
+// A scene that does nothing and records nothing, for runs of millions of steps.
+class QuietScene : public tovi::Scene {
+public:
+    QuietScene() : tovi::Scene("quiet probe") {}
+    void load() override {}
+    void unload() override {}
+    void update() override {}
+    void draw() override {}
+};
+QuietScene* const quietProbe = new QuietScene();
+
 long countOf(const std::string& call)
 {
     const auto& log = ProbeScene::log();
@@ -24,8 +37,8 @@ long countOf(const std::string& call)
 
 // Starts the loop on the probe scene with a clock the test sets by hand.
 struct ManualClock {
-    std::uint32_t ms = 5000;
-    ManualClock()
+    std::uint32_t ms;
+    explicit ManualClock(std::uint32_t start = 5000) : ms(start)
     {
         harness::app();
         tovi::Timer::setClock([this] { return ms; });
@@ -34,21 +47,64 @@ struct ManualClock {
         ProbeScene::log().clear();
     }
 };
+
+// Update steps run between consecutive frames, read from the probe's log.
+std::vector<long> stepsBetweenFrames()
+{
+    std::vector<long> runs{0};
+    for (const std::string& call : ProbeScene::log()) {
+        if (call == "loop probe:update")
+            ++runs.back();
+        else if (call == "loop probe:draw")
+            runs.push_back(0);
+    }
+    return runs;
+}
 }  // namespace
 
 TEST(ApplicationLoop, StepsByTimerTimeFollowTheFixedRate)
 {
     ManualClock clock;
     tovi::Application& app = tovi::Application::instance();
-    // Steps run by timer time t number floor(100 t) + 1, however many frames.
-    const std::uint32_t times[] = {0, 3, 9, 15, 57, 255, 1234};
-    for (std::uint32_t t : times) {
-        clock.ms = 5000 + t;
+    // Steps run by timer time t number floor(100 t) + 1, however many passes.
+    // A pass draws only when a step ran since the last frame: the others would
+    // draw the same picture again.
+    struct Moment {
+        std::uint32_t ms;
+        bool drawn;
+    };
+    const Moment moments[] = {{0, true}, {3, false}, {9, false}, {15, true}, {57, true}, {255, true}, {1234, true}};
+    long frames = 0;
+    for (const Moment& moment : moments) {
+        clock.ms = 5000 + moment.ms;
         app.runPass();
         app.runPass();
-        EXPECT_EQ(countOf("loop probe:update"), static_cast<long>(t / 10) + 1) << "at " << t << " ms";
+        frames += moment.drawn ? 1 : 0;
+        EXPECT_EQ(countOf("loop probe:update"), static_cast<long>(moment.ms / 10) + 1) << "at " << moment.ms << " ms";
+        EXPECT_EQ(countOf("loop probe:draw"), frames) << "at " << moment.ms << " ms";
     }
-    EXPECT_EQ(countOf("loop probe:draw"), 2L * 7);
+}
+
+// Steps are counted, not added up in float seconds: over hours of play the
+// count stays exact, also where the 32-bit millisecond clock wraps around.
+TEST(ApplicationLoop, StepCountStaysExactOverTenHours)
+{
+    const std::uint32_t hour = 3600 * 1000;
+    ManualClock clock(0u - hour);  // wraps after the first hour
+    tovi::Application& app = tovi::Application::instance();
+    app.changeScene("quiet probe");
+    const std::uint64_t before = harness::stepCount();
+    const std::uint32_t start = clock.ms;
+    std::uint32_t t = 0;
+    for (const std::uint32_t mark : {10 * 60 * 1000u, 4 * hour, 10 * hour}) {
+        // Under a second at a time, so no pass is so late that it drops steps.
+        while (t < mark) {
+            t = std::min(t + 990, mark);
+            clock.ms = start + t;
+            app.runPass();
+        }
+        EXPECT_EQ(harness::stepCount() - before, t / 10 + 1u) << "after " << t << " ms";
+    }
 }
 
 TEST(ApplicationLoop, LongFrameIsFollowedByCatchUpSteps)
@@ -63,6 +119,57 @@ TEST(ApplicationLoop, LongFrameIsFollowedByCatchUpSteps)
     const long burst = countOf("loop probe:update") - before;
     EXPECT_TRUE(burst == 50 || burst == 51) << burst;
     EXPECT_EQ(ProbeScene::log().back(), "loop probe:draw");
+}
+
+// A process that stood still (a suspended handheld, a stopped process, a
+// debugger) comes back to at most one second of steps before its next frame,
+// then goes on at the fixed rate from the moment it woke.
+TEST(ApplicationLoop, LongStallRunsAtMostOneSecondOfStepsBeforeTheNextFrame)
+{
+    for (const std::uint32_t stall : {30 * 1000u, 3600 * 1000u}) {
+        SCOPED_TRACE(testing::Message() << "stopped for " << stall << " ms");
+        ManualClock clock;
+        tovi::Application& app = tovi::Application::instance();
+        int updates = 0;
+        std::uint32_t stood = 0;
+        loopProbe->onUpdate = [&] {
+            if (++updates == 20)
+                stood = stall;  // stopped in the middle of this step, at 190 ms
+        };
+        const std::uint32_t start = clock.ms;
+        for (std::uint32_t t = 0; t <= 300; ++t) {
+            clock.ms = start + stood + t;
+            app.runPass();
+        }
+        loopProbe->onUpdate = nullptr;
+        // A step and a frame every 10 ms up to the stall; the burst after it;
+        // then a step every 10 ms from the pass that woke, 191 ms plus the stall.
+        const std::vector<long> runs = stepsBetweenFrames();
+        ASSERT_EQ(runs.size(), 32u);
+        EXPECT_EQ(std::vector<long>(runs.begin(), runs.begin() + 20), std::vector<long>(20, 1));
+        EXPECT_EQ(runs[20], 100) << "one second of steps, the rest dropped";
+        EXPECT_EQ(std::vector<long>(runs.begin() + 21, runs.end() - 1), std::vector<long>(10, 1));
+        EXPECT_EQ(app.getNextStepTime(), stall + 301u);
+    }
+}
+
+// The media load before the first frame is still caught up step by step, as
+// the splash screen always was; only a start-up that stood still for longer
+// than any load is cut, at thirty seconds.
+TEST(ApplicationLoop, StartUpCatchesUpTheMediaLoad)
+{
+    struct Load {
+        std::uint32_t ms;
+        long steps;
+    };
+    for (const Load load : {Load{3000, 301}, Load{25000, 2501}, Load{3600 * 1000, 3000}}) {
+        SCOPED_TRACE(testing::Message() << "load of " << load.ms << " ms");
+        ManualClock clock;
+        clock.ms += load.ms;
+        tovi::Application::instance().runPass();
+        EXPECT_EQ(stepsBetweenFrames().front(), load.steps);
+        EXPECT_EQ(countOf("loop probe:draw"), 1);
+    }
 }
 
 TEST(ApplicationLoop, UpdateSeesButtonsPolledAtTheEndOfThePreviousStep)

@@ -2,6 +2,7 @@
 
 #include "FixtureMedia.h"
 #include "Harness.h"
+#include "LoopPlatform.h"
 #include "Screen.h"
 #include "Text.h"
 #include "Timer.h"
@@ -103,8 +104,9 @@ TEST_F(FrameRateTest, ReadoutFollowsTheButtonsPolledInTheLastStep)
     EXPECT_TRUE(shows("FPS: 5"));
 
     harness::releaseAll();
-    passAt(0);  // no step due: the mask still holds L
-    EXPECT_TRUE(shows("FPS: 5"));
+    passAt(5);  // no step due: no frame, and no new estimate
+    EXPECT_TRUE(blankCorner());
+    EXPECT_NEAR(app().getFramesPerSecond(), 5.0f, 1e-4f);
     passAt(10);  // the step at 10 ms sees the release
     EXPECT_TRUE(blankCorner());
 
@@ -113,6 +115,21 @@ TEST_F(FrameRateTest, ReadoutFollowsTheButtonsPolledInTheLastStep)
     // The hidden frame at 10 ms was counted: 0.95 × 9.75 + 0.05 × 100.
     EXPECT_NEAR(app().getFramesPerSecond(), 14.2625f, 1e-3f);
     EXPECT_TRUE(shows("FPS: 14"));
+}
+
+// Frames held back by the display's rate are not counted: passes every
+// millisecond, as a loop that never rests would make, show the rate of the
+// frames actually drawn.
+TEST_F(FrameRateTest, UnderTheDisplayCapTheEstimateApproachesTheFramesDrawn)
+{
+    const std::uint32_t spacing = tovi::displayFrameSpacing();
+    ASSERT_GT(spacing, 0u);
+    app().setFrameSpacing(spacing);
+    for (std::uint32_t ms = 0; ms <= 3000; ++ms) {
+        clockMs = ms;
+        app().runPass();
+    }
+    EXPECT_NEAR(app().getFramesPerSecond(), 1000.0f / static_cast<float>(spacing), 0.1f);
 }
 
 }  // namespace

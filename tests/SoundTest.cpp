@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "FixtureMedia.h"
 #include "Harness.h"
@@ -150,6 +152,57 @@ TEST_F(SoundTest, MusicPlayMakesTheTrackCurrent)
     }
     EXPECT_TRUE(eventually([] { return Mix_PlayingMusic() == 0; })) << "faded out";
     EXPECT_TRUE(b.isCurrent()) << "stopping keeps the track current";
+}
+
+// SDL_mixer's start of a track waits inside the call while another track fades
+// out, which froze a frame at every change of music. Such a track becomes
+// current at once and the loop starts it once the fade has ended.
+TEST_F(SoundTest, TrackPlayedDuringAFadeOutWaitsForTheLoopInsteadOfTheMixer)
+{
+    fixture::catalogue();
+    harness::start();
+    Music a, b;
+    ASSERT_TRUE(a.load(wav("a.wav", 2.0)));
+    ASSERT_TRUE(b.load(wav("b.wav", 2.0)));
+    a.setLoop(true);
+    b.setLoop(true);
+    std::vector<std::pair<const Music*, Mix_Fading>> starts;
+    Music::setStartObserver([&](const Music& track) { starts.emplace_back(&track, Mix_FadingMusic()); });
+
+    // A fade-out begun during a fade-in takes only what the fade-in reached;
+    // after it, this one takes its five seconds, which surely last meanwhile.
+    const auto fadedIn = [] { return Mix_FadingMusic() == MIX_NO_FADING; };
+    a.play();
+    ASSERT_TRUE(eventually(fadedIn));
+    Mix_FadeOutMusic(5000);
+    b.play();
+    EXPECT_TRUE(b.isCurrent());
+    EXPECT_FALSE(a.isCurrent());
+    EXPECT_TRUE(b.isWaiting());
+    harness::steps(3);
+    EXPECT_EQ(starts.size(), 1u) << "the waiting track starts only after the fade";
+    Mix_HaltMusic();  // the fade has ended
+    harness::steps(1);
+    ASSERT_EQ(starts.size(), 2u) << "the loop starts the waiting track";
+    EXPECT_EQ(starts[1].first, &b);
+    for (const auto& start : starts)
+        EXPECT_NE(start.second, MIX_FADING_OUT) << "a start made during a fade-out waits in the mixer";
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_FALSE(b.isWaiting());
+
+    // Stopped before the loop started it, the waiting track never sounds.
+    ASSERT_TRUE(eventually(fadedIn));
+    Mix_FadeOutMusic(5000);
+    a.play();
+    EXPECT_TRUE(a.isWaiting());
+    a.stop();
+    EXPECT_FALSE(a.isWaiting());
+    EXPECT_TRUE(a.isCurrent()) << "stopping keeps the track current";
+    Mix_HaltMusic();
+    harness::steps(2);
+    EXPECT_EQ(starts.size(), 2u);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    Music::setStartObserver(nullptr);
 }
 
 TEST_F(SoundTest, EmptyTrackNeverBecomesCurrent)

@@ -116,47 +116,47 @@ TEST(Truck, UpBayDrivesInAlongTheColumn)
     EXPECT_GT(bay->wait, 0);
 }
 
-struct VisitCase {
-    const char* what;
-    std::string tiles;
-    int trucks;
-    int perTruck;
-    int crates;
-};
-
 TEST(Truck, LevelHasBaysPlusTrucksMinusOneVisits)
 {
     // Crates run off the short belt at once, so only the trucks set the pace.
-    const VisitCase cases[] = {
-        {"one bay, three trucks", levels::rows({"V.B", "", "", "", "", "J"}), 3, 10, 30},
-        {"two bays, one truck", levels::rows({"V.B", "", "V.B", "", "", "J"}), 1, 10, 20},
-        {"two bays, three trucks", levels::rows({"V.B", "", "V.B", "", "", "J"}), 3, 2, 8},
-    };
-    for (const VisitCase& c : cases) {
-        levels::Board board(levels::text(c.tiles, "crateinterval=1\ncratespeed=5000000\namountoftrucks=" +
-                                                      std::to_string(c.trucks) + "\ncratespertruck=" +
-                                                      std::to_string(c.perTruck) + "\n"));
-        std::map<BoardObject*, int> left;
-        for (BoardObject* object : board.state.objects)
-            if (object->kind == Truck)
-                left[object] = object->cratesLeft;
-        int crates = 0;
-        int step = 0;
-        while (!isLevelWon(board.state) && step < 20000) {
-            updateObjects(board.state);
-            ++step;
-            for (auto& bay : left) {
-                if (bay.first->cratesLeft < bay.second)
-                    crates += bay.second - bay.first->cratesLeft;
-                bay.second = bay.first->cratesLeft;
+    // With an even count on two bays the last refill once took away a visit
+    // another bay's truck was already driving in for.
+    const int perTruck = 3;
+    for (int bays = 1; bays <= 2; ++bays) {
+        for (int trucks = 0; trucks <= 4; ++trucks) {
+            const std::string what = std::to_string(bays) + " bays, amountoftrucks=" + std::to_string(trucks);
+            const std::string tiles =
+                bays == 1 ? levels::rows({"V.B", "", "", "", "", "J"}) : levels::rows({"V.B", "", "V.B", "", "", "J"});
+            levels::Board board(levels::text(tiles, "crateinterval=1\ncratespeed=5000000\namountoftrucks=" +
+                                                        std::to_string(trucks) + "\ncratespertruck=" +
+                                                        std::to_string(perTruck) + "\n"));
+            std::map<BoardObject*, BoardObject> before;
+            for (BoardObject* object : board.state.objects)
+                if (object->kind == Truck)
+                    before[object] = *object;
+            int crates = 0;
+            int visits = 0;
+            int step = 0;
+            while (!isLevelWon(board.state) && step < 20000) {
+                updateObjects(board.state);
+                ++step;
+                for (auto& bay : before) {
+                    if (bay.first->cratesLeft < bay.second.cratesLeft)
+                        crates += bay.second.cratesLeft - bay.first->cratesLeft;
+                    if (bay.first->parked && !bay.second.parked)
+                        ++visits;
+                    bay.second = *bay.first;
+                }
             }
+            const int promised = trucks == 0 ? 0 : bays + trucks - 1;
+            EXPECT_TRUE(isLevelWon(board.state)) << what;
+            EXPECT_EQ(visits, promised) << what;
+            EXPECT_EQ(crates, promised * perTruck) << what;
+            // Nothing comes once the visits are used up.
+            for (int i = 0; i < 2000; ++i)
+                updateObjects(board.state);
+            EXPECT_TRUE(board.crates().empty()) << what;
         }
-        EXPECT_TRUE(isLevelWon(board.state)) << c.what;
-        EXPECT_EQ(crates, c.crates) << c.what;
-        // Nothing comes once the visits are used up.
-        for (int i = 0; i < 2000; ++i)
-            updateObjects(board.state);
-        EXPECT_TRUE(board.crates().empty()) << c.what;
     }
 }
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -28,8 +27,8 @@ constexpr ButtonNumber Numbers[] = {
     {0x0080, 14}, {0x0100, 8}, {0x0200, 9}, {0x0400, 10}, {0x0800, 11}, {0x1000, 17}, {0x2000, 16},
 };
 
-// Keeps the timer two milliseconds past the step that is due next, so each
-// pass of the loop runs exactly one step, however the float sum has rounded.
+// Keeps the timer at the moment the next step is due, so each pass of the loop
+// runs exactly one step, and the loop never has a reason to rest.
 bool restarting = false;
 
 std::uint32_t lockstepTicks()
@@ -38,8 +37,7 @@ std::uint32_t lockstepTicks()
     // The timer is reset before the loop starts, or restarts: that is time zero.
     if (!application.isRunning() || restarting)
         return ClockBase;
-    const double due = static_cast<double>(application.getNextUpdate()) * 1000.0;
-    return ClockBase + static_cast<std::uint32_t>(std::llround(due)) + 2;
+    return ClockBase + static_cast<std::uint32_t>(application.getNextStepTime());
 }
 
 void pushMouse(Uint8 type, int x, int y)
@@ -71,6 +69,9 @@ void installSeams()
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     tovi::Timer::setClock(lockstepTicks);
     tovi::RenderWindow::setJoystickReader([](int button) { return heldJoystickButtons.count(button) != 0; });
+    // One frame after every step: the tests and the screenshot tool look at
+    // the screen each step left, with no display to wait for.
+    tovi::Application::instance().setFrameSpacing(0);
     tovi::Application::instance().setStepHook([] {
         ++stepsRun;
         if (stepScript)
