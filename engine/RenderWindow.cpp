@@ -67,7 +67,9 @@ RenderWindow::~RenderWindow()
 
 bool RenderWindow::create(int width, int height, int bitsPerPixel, const std::string& caption)
 {
-    if (SDL_Init(SDL_INIT_EVERYTHING) < 0)
+    // Every subsystem the game uses, and not SDL 1.2's timers: the game sets
+    // none, and their thread would wake the processor every millisecond.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
         return false;
     if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 512) < 0) {
         SDL_Quit();
