@@ -10,6 +10,8 @@ int main(int, char**)
         std::cerr << "Failed to init app" << std::endl;
         return 1;
     }
+    if (!application.getWindow().hasSound())
+        std::cerr << "No sound device found: playing without sound" << std::endl;
     application.setUpdateRate(100.0f);
     application.run();
     return 0;

@@ -221,6 +221,7 @@ void Application::removeAnimation(Animation* animation)
 
 void Application::processEvents()
 {
+    window.beginEvents();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -230,10 +231,20 @@ void Application::processEvents()
         case SDL_MOUSEBUTTONDOWN:
             // The press keeps the position of the last motion: touch screens
             // report the point with a motion event just before the press.
-            window.setPointerDown(true);
+            window.pressPointer();
             break;
         case SDL_MOUSEBUTTONUP:
-            window.setPointerDown(false);
+            window.releasePointer();
+            break;
+        case SDL_KEYDOWN:
+            window.pressKey(event.key.keysym.sym, static_cast<std::uint16_t>(event.key.keysym.unicode));
+            break;
+        case SDL_KEYUP:
+            window.releaseKey(event.key.keysym.sym);
+            break;
+        case SDL_JOYBUTTONDOWN:
+            if (event.jbutton.which == 0)
+                window.pressJoystickButton(event.jbutton.button);
             break;
         case SDL_QUIT:
             running = false;
@@ -261,16 +272,22 @@ void Application::processMessages()
 
 void Application::pollButtons()
 {
+    // A button pressed and let go between two polls still counts once.
+    const std::uint32_t presses = window.takeJoystickPresses();
+    const auto down = [this, presses](int button) {
+        return window.isJoystickButtonDown(button) || (presses & (1u << button)) != 0;
+    };
     for (const ButtonMapping& entry : ButtonTable) {
-        if (window.isJoystickButtonDown(entry.joystickButton))
+        if (down(entry.joystickButton))
             buttons = static_cast<std::uint16_t>(buttons | mask(entry.bit));
         else
             buttons = static_cast<std::uint16_t>(buttons & ~mask(entry.bit));
     }
     for (const ButtonMapping& entry : DiagonalTable) {
-        if (window.isJoystickButtonDown(entry.joystickButton))
+        if (down(entry.joystickButton))
             buttons = static_cast<std::uint16_t>(buttons | mask(entry.bit));
     }
+    buttons = static_cast<std::uint16_t>(buttons | window.takeKeyButtons());
     window.setButtons(buttons);
 }
 

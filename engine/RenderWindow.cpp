@@ -50,12 +50,67 @@ RenderWindow::JoystickReader& joystickReader()
     static RenderWindow::JoystickReader reader;
     return reader;
 }
+
+// The desktop keyboard stands in for the handheld's controls. Keys marked as
+// typing give a character instead while text entry is on.
+struct KeyMapping {
+    int key;
+    Button bit;
+    bool types;
+};
+constexpr KeyMapping KeyTable[] = {
+    {SDLK_RIGHT, Button::Right, false},
+    {SDLK_UP, Button::Up, false},
+    {SDLK_LEFT, Button::Left, false},
+    {SDLK_DOWN, Button::Down, false},
+    {SDLK_RETURN, Button::B, true},
+    {SDLK_KP_ENTER, Button::B, true},
+    {SDLK_SPACE, Button::B, true},
+    {SDLK_ESCAPE, Button::Start, false},
+    {SDLK_p, Button::Start, true},
+    {SDLK_BACKSPACE, Button::X, true},
+    {SDLK_PLUS, Button::VolumeUp, false},
+    {SDLK_KP_PLUS, Button::VolumeUp, false},
+    // The key that carries "+" on US layouts.
+    {SDLK_EQUALS, Button::VolumeUp, false},
+    {SDLK_MINUS, Button::VolumeDown, false},
+    {SDLK_KP_MINUS, Button::VolumeDown, false},
+    {SDLK_TAB, Button::L, false},
+};
+static_assert(sizeof(KeyTable) / sizeof(KeyTable[0]) <= 32, "one bit of heldKeys per entry");
+
+int keyEntry(int key)
+{
+    for (std::size_t i = 0; i < sizeof(KeyTable) / sizeof(KeyTable[0]); ++i) {
+        if (KeyTable[i].key == key)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The character a key press types, or 0. Return, Enter and Backspace are
+// taken from the key itself: not every SDL gives them a character.
+char typedCharacter(int key, std::uint16_t character)
+{
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+        return '\n';
+    if (key == SDLK_BACKSPACE)
+        return '\b';
+    // The symbols of printable keys are their unshifted ASCII characters.
+    if (character == 0 && key >= 0x20 && key < 0x7F)
+        character = static_cast<std::uint16_t>(key);
+    if (character >= 0x20 && character < 0x7F)
+        return static_cast<char>(character);
+    return 0;
+}
 }  // namespace
 
 void RenderWindow::setJoystickReader(JoystickReader reader) { joystickReader() = std::move(reader); }
 
 RenderWindow::RenderWindow()
-    : pointerX(0.0f), pointerY(0.0f), pointerDown(false), buttons(0), joystick(nullptr), screen(nullptr)
+    : pointerX(0.0f), pointerY(0.0f), pointerDown(false), buttons(0), joystick(nullptr), screen(nullptr),
+      sound(false), pressedInDrain(false), releasePending(false), heldKeys(0), tappedKeyButtons(0),
+      joystickPresses(0), textEntry(false)
 {
 }
 
@@ -69,13 +124,23 @@ bool RenderWindow::create(int width, int height, int bitsPerPixel, const std::st
 {
     // Every subsystem the game uses, and not SDL 1.2's timers: the game sets
     // none, and their thread would wake the processor every millisecond.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
+    // Classic SDL starts without a sound device; SDL 1.2 over SDL2 refuses,
+    // and is asked again for everything but sound.
+    const Uint32 used = SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK;
+    if (SDL_Init(used) < 0 && SDL_Init(used & ~SDL_INIT_AUDIO) < 0)
         return false;
-    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 512) < 0) {
+    // Without the mixer every sound and track fails to load, so nothing plays.
+    sound = Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 512) == 0;
+    screen = SDL_SetVideoMode(width, height, bitsPerPixel, 0);
+    if (!screen) {
+        // Closed again: SDL 1.2 over SDL2 would leave its audio thread running
+        // into the end of the process, which then crashes.
+        if (sound)
+            Mix_CloseAudio();
+        sound = false;
         SDL_Quit();
         return false;
     }
-    screen = SDL_SetVideoMode(width, height, bitsPerPixel, 0);
     SDL_ShowCursor(0);
     SDL_WM_SetCaption(caption.c_str(), nullptr);
     joystick = SDL_JoystickOpen(0);
@@ -90,10 +155,12 @@ void RenderWindow::close()
         return;
     if (joystick)
         SDL_JoystickClose(joystick);
-    Mix_CloseAudio();
+    if (sound)
+        Mix_CloseAudio();
     SDL_Quit();
     joystick = nullptr;
     screen = nullptr;
+    sound = false;
 }
 
 void RenderWindow::clear(int red, int green, int blue)
@@ -123,6 +190,86 @@ void RenderWindow::flip()
 {
     if (screen)
         SDL_Flip(screen);
+}
+
+void RenderWindow::setTextEntry(bool on)
+{
+    textEntry = on;
+    // SDL works out characters only when asked to.
+    if (screen)
+        SDL_EnableUNICODE(on ? 1 : 0);
+}
+
+void RenderWindow::beginEvents()
+{
+    if (releasePending)
+        pointerDown = false;
+    releasePending = false;
+    pressedInDrain = false;
+    typed.clear();
+}
+
+void RenderWindow::pressPointer()
+{
+    pointerDown = true;
+    pressedInDrain = true;
+    releasePending = false;
+}
+
+void RenderWindow::releasePointer()
+{
+    // A press and its release read in one drain: the step sees the press, the
+    // next step the release.
+    if (pressedInDrain)
+        releasePending = true;
+    else
+        pointerDown = false;
+}
+
+void RenderWindow::pressKey(int key, std::uint16_t character)
+{
+    const int entry = keyEntry(key);
+    if (textEntry && (entry < 0 || KeyTable[entry].types)) {
+        const char c = typedCharacter(key, character);
+        if (c)
+            typed += c;
+        return;
+    }
+    if (entry < 0)
+        return;
+    heldKeys |= 1u << entry;
+    tappedKeyButtons = static_cast<std::uint16_t>(tappedKeyButtons | mask(KeyTable[entry].bit));
+}
+
+void RenderWindow::releaseKey(int key)
+{
+    const int entry = keyEntry(key);
+    if (entry >= 0)
+        heldKeys &= ~(1u << entry);
+}
+
+std::uint16_t RenderWindow::takeKeyButtons()
+{
+    std::uint16_t held = tappedKeyButtons;
+    for (std::size_t i = 0; i < sizeof(KeyTable) / sizeof(KeyTable[0]); ++i) {
+        if (heldKeys & (1u << i))
+            held = static_cast<std::uint16_t>(held | mask(KeyTable[i].bit));
+    }
+    tappedKeyButtons = 0;
+    return held;
+}
+
+void RenderWindow::pressJoystickButton(int button)
+{
+    if (button >= 0 && button < 32)
+        joystickPresses |= 1u << button;
+}
+
+std::uint32_t RenderWindow::takeJoystickPresses()
+{
+    const std::uint32_t presses = joystickPresses;
+    joystickPresses = 0;
+    return presses;
 }
 
 bool RenderWindow::isJoystickButtonDown(int button) const

@@ -28,9 +28,14 @@ public:
     RenderWindow& operator=(const RenderWindow&) = delete;
     virtual ~RenderWindow();
 
+    // False when SDL or the video mode cannot be opened; nothing stays open
+    // then. Without a usable sound device the window still opens and the game
+    // plays silently.
     bool create(int width, int height, int bitsPerPixel, const std::string& caption);
     void close();
     bool isOpen() const { return screen != nullptr; }
+    // True while the mixer is open on a sound device.
+    bool hasSound() const { return sound; }
 
     void clear(int red, int green, int blue);
     void draw(const Sprite& sprite);
@@ -48,12 +53,37 @@ public:
     float getPointerY() const { return pointerY; }
     bool isPointerDown() const { return pointerDown; }
 
+    // While on, the keys that type (letters, digits, space, Backspace, Return)
+    // give characters instead of buttons; the others keep their buttons.
+    void setTextEntry(bool on);
+    bool isTextEntry() const { return textEntry; }
+    // The characters typed in this step's events, oldest first: printable ASCII,
+    // '\b' for Backspace and '\n' for Return or keypad Enter.
+    const std::string& getTypedText() const { return typed; }
+
     // Written by the application's input routines once per update step.
+    // beginEvents starts a step's event drain: a pointer release read in the
+    // previous drain together with its press takes effect now, and the
+    // previous step's typed characters are dropped.
+    void beginEvents();
     void setPointerPosition(float x, float y) { pointerX = x; pointerY = y; }
-    void setPointerDown(bool down) { pointerDown = down; }
+    void pressPointer();
+    void releasePointer();
+    // A key, by SDL key symbol, with the character SDL gives for it (0 if none).
+    void pressKey(int key, std::uint16_t character);
+    void releaseKey(int key);
+    // A joystick 0 button event: a press counts at the next poll even when the
+    // button has been let go by then.
+    void pressJoystickButton(int button);
+    bool isJoystickButtonDown(int button) const;
+    // The buttons the keyboard holds, and those pressed since the last call
+    // even if already released; clears the latter.
+    std::uint16_t takeKeyButtons();
+    // Joystick buttons pressed since the last call, as a bit per button number;
+    // clears them.
+    std::uint32_t takeJoystickPresses();
     void setButtons(std::uint16_t mask_) { buttons = mask_; }
     std::uint16_t getButtons() const { return buttons; }
-    bool isJoystickButtonDown(int button) const;
 
     SDL_Surface* getScreen() const { return screen; }
 
@@ -64,6 +94,16 @@ private:
     std::uint16_t buttons;
     _SDL_Joystick* joystick;
     SDL_Surface* screen;
+    bool sound;
+
+    // Input gathered from events between polls.
+    bool pressedInDrain;
+    bool releasePending;
+    std::uint32_t heldKeys;  // a bit per entry of the key table
+    std::uint16_t tappedKeyButtons;
+    std::uint32_t joystickPresses;
+    bool textEntry;
+    std::string typed;
 };
 
 }  // namespace tovi

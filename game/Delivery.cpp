@@ -1,6 +1,8 @@
 #include "Delivery.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "Board.h"
 #include "BoardObject.h"
@@ -16,7 +18,10 @@ float burstSpeed() { return static_cast<float>(std::rand() % 10 - 5) * 0.5f; }
 
 void scoreCrate(GameState& state, const BoardObject& crate)
 {
-    state.score += crate.points;
+    // However many levels a game has, the score stops at the largest int
+    // rather than overflowing.
+    const int room = std::numeric_limits<int>::max() - state.score;
+    state.score += std::min(crate.points, room);
     tovi::Image& picture = ResourceManager::instance().getImage("star");
     tovi::Vector2f scoreEnd = state.scoreText.getPosition();
     scoreEnd.x += static_cast<float>(state.scoreText.getWidth());

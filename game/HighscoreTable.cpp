@@ -1,8 +1,11 @@
 #include "HighscoreTable.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "AtomicFile.h"
 
@@ -47,6 +50,49 @@ bool parseScore(const std::string& text, std::int32_t& score)
     score = static_cast<std::int32_t>(negative ? -value : value);
     return true;
 }
+
+// Cuts bytes that arrive in pieces into lines and hands each line to take,
+// without its line feed. A line longer than MaxLineBytes is skipped whole,
+// and only that much of it is ever held.
+class LineSplitter {
+public:
+    explicit LineSplitter(std::function<void(const std::string&)> take_) : take(std::move(take_)) {}
+
+    void feed(const char* bytes, std::size_t size)
+    {
+        const char* const stop = bytes + size;
+        while (bytes != stop) {
+            const char* lineFeed = std::find(bytes, stop, '\n');
+            const std::size_t piece = static_cast<std::size_t>(lineFeed - bytes);
+            if (overLong || line.size() + piece > HighscoreTable::MaxLineBytes) {
+                overLong = true;
+                line.clear();
+            } else {
+                line.append(bytes, piece);
+            }
+            if (lineFeed == stop)
+                return;
+            endLine();
+            bytes = lineFeed + 1;
+        }
+    }
+
+    // The last line needs no line feed; an empty one gives no entry anyway.
+    void finish() { endLine(); }
+
+private:
+    void endLine()
+    {
+        if (!overLong)
+            take(line);
+        line.clear();
+        overLong = false;
+    }
+
+    std::function<void(const std::string&)> take;
+    std::string line;
+    bool overLong = false;
+};
 
 }  // namespace
 
@@ -98,50 +144,52 @@ bool HighscoreTable::qualifies(std::int32_t score) const
     return score > (*std::next(entries.begin(), static_cast<std::ptrdiff_t>(lowest)))->score;
 }
 
-void HighscoreTable::parse(const std::string& content)
+void HighscoreTable::addLine(const std::string& line)
 {
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        const std::string line = content.substr(start, end - start);
-        start = end + 1;
-
-        const std::size_t equals = line.find('=');
-        const std::string scoreText = equals == std::string::npos ? line : line.substr(0, equals);
-        const std::string name = equals == std::string::npos ? line : line.substr(equals + 1);
-        std::int32_t score = 0;
-        if (!parseScore(scoreText, score))
-            continue;
-        addEntry(score, name);
-        // An entry pushed below the tenth place can never come back up, so a
-        // long file costs no more than a short one.
-        if (entries.size() > Shown)
-            entries.pop_back();
-    }
+    const std::size_t equals = line.find('=');
+    const std::string scoreText = equals == std::string::npos ? line : line.substr(0, equals);
+    const std::string name = equals == std::string::npos ? line : line.substr(equals + 1);
+    std::int32_t score = 0;
+    if (!parseScore(scoreText, score))
+        return;
+    // A line without "=" is written back longer than it was read; one that
+    // would then be too long to read again is skipped now, not lost later.
+    if (std::to_string(score).size() + 1 + name.size() > MaxLineBytes)
+        return;
+    addEntry(score, name);
+    // An entry pushed below the tenth place can never come back up, so a
+    // long file costs no more than a short one.
+    if (entries.size() > Shown)
+        entries.pop_back();
 }
 
-bool HighscoreTable::read(const std::string& path)
+void HighscoreTable::parse(const std::string& content)
+{
+    LineSplitter lines([this](const std::string& line) { addLine(line); });
+    lines.feed(content.data(), content.size());
+    lines.finish();
+}
+
+HighscoreTable::FileState HighscoreTable::read(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        return false;
-    std::string content(MaxFileBytes + 1, '\0');
-    const std::size_t got = std::fread(&content[0], 1, content.size(), file);
+        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
+    HighscoreTable found;
+    LineSplitter lines([&found](const std::string& line) { found.addLine(line); });
+    std::vector<char> buffer(64 * 1024);
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
+        lines.feed(buffer.data(), got);
+    // A directory opens but cannot be read: that is no table either.
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    // A directory opens but cannot be read: that is no table either.
     if (failed)
-        return false;
-    content.resize(got);
-    if (got > MaxFileBytes) {
-        // The line cut by the limit would be a wrong score or a clipped name.
-        const std::size_t lastLineFeed = content.rfind('\n', MaxFileBytes - 1);
-        content.resize(lastLineFeed == std::string::npos ? 0 : lastLineFeed + 1);
-    }
-    parse(content);
-    return true;
+        return FileState::Unreadable;
+    lines.finish();
+    for (std::unique_ptr<HighscoreEntry>& entry : found.entries)
+        addEntry(std::move(entry));
+    return FileState::Read;
 }
 
 std::string HighscoreTable::serialise() const

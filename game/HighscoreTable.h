@@ -19,9 +19,13 @@ public:
 
     // Rows shown on the screen and lines written to the file.
     static constexpr std::size_t Shown = 10;
-    // Only this much of a file is read: a real table is a few hundred bytes,
-    // and a huge file must not stall the screen or eat the memory.
-    static constexpr std::size_t MaxFileBytes = 64 * 1024;
+    // Longest line kept, without its line feed. A real line is a score and a
+    // name of at most 14 letters; a longer one is skipped, so a huge or binary
+    // file costs no more memory than a table.
+    static constexpr std::size_t MaxLineBytes = 4 * 1024;
+
+    // What reading the file found.
+    enum class FileState { Read, Missing, Unreadable };
 
     HighscoreTable() = default;
     HighscoreTable(const HighscoreTable&) = delete;
@@ -42,17 +46,21 @@ public:
     // Adds the entries of a file's content; see docs/highscores.md for the
     // treatment of malformed lines. Keeps only the entries that can be shown.
     void parse(const std::string& content);
-    // Reads the file into the table; false (and nothing added) when it cannot
-    // be opened or read, in which case the caller uses the defaults.
-    bool read(const std::string& path);
+    // Reads the whole file into the table, line by line. Adds nothing unless
+    // the file was read to its end; the caller then uses the defaults, and
+    // must not overwrite a file that is there but Unreadable.
+    FileState read(const std::string& path);
     // The file's bytes: the first ten entries as score "=" name line feed.
     std::string serialise() const;
-    // Replaces the file atomically; false leaves the old file as it was.
+    // Saves the file (see replaceFile); false when the table was not saved.
     bool write(const std::string& path) const;
 
     const Entries& getEntries() const { return entries; }
     std::size_t size() const { return entries.size(); }
 
 private:
+    // One line of the file: an entry, or nothing for a line without a usable score.
+    void addLine(const std::string& line);
+
     Entries entries;
 };

@@ -1,5 +1,7 @@
 #include "Keyboard.h"
 
+#include <cctype>
+
 #include "Application.h"
 #include "ResourceManager.h"
 
@@ -69,6 +71,24 @@ Keyboard::Keyboard(int maxLength_)
         keys.emplace_back(new Key(key.character, key.x, key.y, key.type, key.neighbours));
 }
 
+Keyboard::~Keyboard()
+{
+    if (active)
+        tovi::Application::instance().getWindow().setTextEntry(false);
+}
+
+void Keyboard::activate()
+{
+    active = true;
+    tovi::Application::instance().getWindow().setTextEntry(true);
+}
+
+void Keyboard::deactivate()
+{
+    active = false;
+    tovi::Application::instance().getWindow().setTextEntry(false);
+}
+
 void Keyboard::press(char character)
 {
     if (character == Key::Erase) {
@@ -97,6 +117,16 @@ Key* Keyboard::keyAt(const tovi::Vector2f& point) const
 {
     for (const std::unique_ptr<Key>& key : keys) {
         if (key->contains(point))
+            return key.get();
+    }
+    return nullptr;
+}
+
+Key* Keyboard::keyFor(char typed) const
+{
+    const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(typed)));
+    for (const std::unique_ptr<Key>& key : keys) {
+        if (key->getChar() == wanted)
             return key.get();
     }
     return nullptr;
@@ -133,6 +163,7 @@ void Keyboard::update()
     if (text.size() > static_cast<std::size_t>(maxLength) && overflowTimer == 0)
         text.pop_back();
     updatePointer();
+    updateTyping();
     updateButtons();
 }
 
@@ -152,6 +183,20 @@ void Keyboard::updatePointer()
     } else if (pointerLatch) {
         pointerLatch = false;
         selectedKey = nullptr;
+    }
+}
+
+void Keyboard::updateTyping()
+{
+    // Every character typed in the step counts, each as a press of its key,
+    // which stays highlighted so the pad can go on from there.
+    for (char typed : tovi::Application::instance().getWindow().getTypedText()) {
+        Key* key = keyFor(typed);
+        if (!key)
+            continue;
+        select(key);
+        press(key->getChar());
+        overflowTimer = OverflowSteps;
     }
 }
 

@@ -18,10 +18,11 @@ public:
     explicit Keyboard(int maxLength_);
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
-    virtual ~Keyboard() = default;
+    virtual ~Keyboard();
 
-    void activate() { active = true; }
-    void deactivate() { active = false; }
+    // While active, a desktop keyboard types too (the window's text entry).
+    void activate();
+    void deactivate();
     bool isActive() const { return active; }
     bool isDone() const { return done; }
 
@@ -35,6 +36,10 @@ public:
     void press(char character);
     Key* getNeighbourKey(int direction) const;
     Key* keyAt(const tovi::Vector2f& point) const;
+    // The key a character typed on a desktop keyboard stands for: letters in
+    // either case their capital, '\b' the erase key, '\n' the finish key,
+    // space the space bar; none for a character the keyboard lacks.
+    Key* keyFor(char typed) const;
     const std::vector<std::unique_ptr<Key>>& getKeys() const { return keys; }
     const Key* getSelectedKey() const { return selectedKey; }
     // Screen y of the picture's top edge.
@@ -47,6 +52,7 @@ private:
     void select(Key* key);
     void slide();
     void updatePointer();
+    void updateTyping();
     void updateButtons();
 
     int overflowTimer;

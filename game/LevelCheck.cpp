@@ -7,6 +7,7 @@
 #include "BoardObject.h"
 #include "Direction.h"
 #include "LevelData.h"
+#include "PictureOverlap.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ public:
         for (size_t entry = 0; entry < cells.size(); ++entry)
             if (cells[entry].code.valid && cells[entry].code.kind == Gate && !reached[entry])
                 warn(cells[entry], "no belt, switch or truck delivers into this gate");
+        pictures();
     }
 
 private:
@@ -93,9 +95,10 @@ private:
         out.push_back(problem);
     }
 
-    void warnFile(const std::string& message)
+    void warnValue(int line, const std::string& message)
     {
         LevelProblem problem;
+        problem.line = line;
         problem.error = false;
         problem.message = message;
         out.push_back(problem);
@@ -104,16 +107,16 @@ private:
     void numbers()
     {
         if (level.crateSpeed <= 0.0f && level.crateSpeedIncrement <= 0.0f)
-            warnFile("\"cratespeed\" and \"cratespeedincrement\" are 0: crates never move");
+            warnValue(file.crateSpeedLine, "\"cratespeed\" and \"cratespeedincrement\" are 0: crates never move");
         if (file.cratesPerTruck <= 0)
-            warnFile("\"cratespertruck\" is not above 0: trucks bring nothing");
+            warnValue(file.cratesPerTruckLine, "\"cratespertruck\" is not above 0: trucks bring nothing");
         if (level.truckCount < 0)
-            warnFile("\"amountoftrucks\" is negative");
+            warnValue(file.truckCountLine, "\"amountoftrucks\" is negative");
         const bool hasBay = std::any_of(cells.begin(), cells.end(), [](const Cell& c) {
             return c.code.valid && c.code.kind == Truck;
         });
         if (!hasBay && level.truckCount > 0)
-            warnFile("no truck bay, but \"amountoftrucks\" is above 0: the level can never be won");
+            warnValue(file.truckCountLine, "no truck bay, but \"amountoftrucks\" is above 0: the level can never be won");
     }
 
     const Cell* at(int column, int row) const
@@ -187,6 +190,40 @@ private:
         }
         reached[static_cast<size_t>(r * file.width + c)] = true;
     }
+
+    // A gate or switch that another one's picture largely hides is hard to
+    // read and, for a switch, to aim at.
+    void pictures()
+    {
+        std::vector<PlacedCode> codes;
+        std::vector<const Cell*> owners;
+        for (size_t entry = 0; entry < cells.size(); ++entry) {
+            const Cell& cell = cells[entry];
+            if (!cell.code.valid || !(cell.code.kind == Gate || cell.code.isSwitch))
+                continue;
+            codes.push_back({cell.code, static_cast<int>(entry) % file.width, static_cast<int>(entry) / file.width});
+            owners.push_back(&cell);
+        }
+        std::vector<HiddenPicture> hidden;
+        if (!findHiddenPictures(codes, hidden)) {
+            warnValue(file.tilesLine,
+                      "the gate and switch pictures cannot be read from media/: whether they hide one another is not checked");
+            return;
+        }
+        for (const HiddenPicture& h : hidden) {
+            const auto owner = std::find_if(codes.begin(), codes.end(), [&h](const PlacedCode& c) {
+                return c.column == h.column && c.row == h.row;
+            });
+            warn(*owners[static_cast<size_t>(owner - codes.begin())],
+                 std::string(owner->code.kind == Gate ? "gate" : "switch") + ": " + std::to_string(h.pixels) +
+                     " pixels of its picture are hidden by the " +
+                     (cellAt(h.byColumn, h.byRow) == Gate ? "gate" : "switch") + " at (" +
+                     std::to_string(h.byColumn) + ", " + std::to_string(h.byRow) + ") (more than " +
+                     std::to_string(HiddenPixelLimit) + ")");
+        }
+    }
+
+    int cellAt(int column, int row) const { return cells[static_cast<size_t>(row * file.width + column)].code.kind; }
 
     const LevelFile& file;
     const LevelData& level;

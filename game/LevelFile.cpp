@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <ios>
+#include <limits>
 
 #include "BoardObject.h"
 #include "LevelData.h"
@@ -14,10 +15,32 @@ enum Key { Width, Height, CrateSpeed, CrateInterval, CrateSpeedIncrement, Crates
 const char* const KeyNames[] = {"width", "height", "cratespeed", "crateinterval", "cratespeedincrement",
                                 "cratespertruck", "truckdelay", "amountoftrucks", "tiles"};
 
-// Beyond these a crate passes more than a tile per step from the start, or
-// soon after; such speeds only ever come from a typing slip.
-const int MaxCrateSpeed = 10000000;
-const int MaxCrateSpeedIncrement = 100000;
+// The values each number key may take; levels/README.md shows the arithmetic
+// that the upper limits keep in range.
+struct Limit {
+    int low;
+    int high;
+};
+const int NoLow = std::numeric_limits<int>::min();
+const Limit Limits[] = {
+    {LevelWidth, LevelWidth},
+    {1, MaxLevelHeight},
+    // Beyond a tile per step from the start, or soon after: only ever a typing slip.
+    {0, 10000000},
+    // Up to 2 h 46 min between crates; exact as a float, so its int is too.
+    {1, 1000000},
+    {0, 100000},
+    // None or fewer only earn a warning: such trucks bring nothing.
+    {NoLow, 1000},
+    // 0 or less gives the default pause.
+    {NoLow, 1000000},
+    // Negative only earns a warning: no further visit comes.
+    {NoLow, 1000},
+};
+static_assert(sizeof(Limits) / sizeof(Limits[0]) == Tiles, "one limit per number key");
+
+// The keys whose value at the "tiles" line builds the board.
+bool isLayoutKey(int key) { return key == Width || key == Height || key == CrateInterval || key == CratesPerTruck; }
 
 int keyOf(const std::string& key)
 {
@@ -28,6 +51,18 @@ int keyOf(const std::string& key)
 }
 
 std::string quoted(int key) { return std::string("\"") + KeyNames[key] + "\""; }
+
+std::string limitText(int key)
+{
+    const Limit& limit = Limits[key];
+    if (key == Width)
+        return quoted(key) + " must be 18, the length of a row of the tiles value";
+    if (limit.low == NoLow)
+        return quoted(key) + " must be at most " + std::to_string(limit.high);
+    return quoted(key) + " must be " + std::to_string(limit.low) + " to " + std::to_string(limit.high);
+}
+
+bool withinLimit(int key, int value) { return value >= Limits[key].low && value <= Limits[key].high; }
 
 void addError(LevelFile& file, int line, const std::string& message, int k = -1)
 {
@@ -130,6 +165,7 @@ LevelFile readLevelFile(LevelData& level, const std::string& path)
     // Line that last set each key, and the ones in force at the "tiles" line.
     int setOn[KeyCount] = {};
     int layoutSetOn[KeyCount] = {};
+    int layoutValues[KeyCount] = {};
     int lineNumber = 0;
     std::string line;
     while (std::getline(in, line)) {
@@ -153,9 +189,9 @@ LevelFile readLevelFile(LevelData& level, const std::string& path)
             file.crateInterval = level.crateInterval;
             file.cratesPerTruck = level.cratesPerTruck;
             std::copy(setOn, setOn + KeyCount, layoutSetOn);
-            const Key layoutKeys[] = {Width, Height, CrateInterval, CratesPerTruck};
-            for (Key k : layoutKeys)
-                if (!given[k])
+            std::copy(values, values + KeyCount, layoutValues);
+            for (int k = 0; k < Tiles; ++k)
+                if (isLayoutKey(k) && !given[k])
                     addError(file, lineNumber, quoted(k) + " must be given above the \"tiles\" line");
             continue;
         }
@@ -197,28 +233,27 @@ LevelFile readLevelFile(LevelData& level, const std::string& path)
             addError(file, 0, quoted(k) + " is missing");
 
     // The board is laid out with the values in force at the "tiles" line and
-    // played with the final ones: both must be sound, and the size must agree.
-    bool layoutSound = given[Width] && given[Height];
-    if (given[Width] && file.width != LevelWidth) {
-        addError(file, layoutSetOn[Width], "\"width\" must be 18, the length of a row of the tiles value");
-        layoutSound = false;
-    } else if (level.width != file.width) {
-        addError(file, setOn[Width], "\"width\" changes after the \"tiles\" line");
+    // played with the final ones. Each value is checked once, on the line that
+    // gave it; a layout key that no line above "tiles" gave is already
+    // reported there.
+    for (int k = 0; k < Tiles; ++k) {
+        const int layoutLine = isLayoutKey(k) ? layoutSetOn[k] : 0;
+        const bool layoutOk = layoutLine == 0 || withinLimit(k, layoutValues[k]);
+        if (!layoutOk)
+            addError(file, layoutLine, limitText(k));
+        if (setOn[k] == 0 || setOn[k] == layoutLine)
+            continue;
+        if (!withinLimit(k, values[k]))
+            addError(file, setOn[k], limitText(k));
+        else if ((k == Width || k == Height) && layoutLine > 0 && layoutOk && values[k] != layoutValues[k])
+            addError(file, setOn[k], quoted(k) + " changes after the \"tiles\" line; the board was laid out with " +
+                                         std::to_string(layoutValues[k]) + (k == Width ? " columns" : " rows"));
     }
-    if (given[Height] && (file.height < 1 || file.height > MaxLevelHeight)) {
-        addError(file, layoutSetOn[Height], "\"height\" must be 1 to " + std::to_string(MaxLevelHeight));
-        layoutSound = false;
-    } else if (level.height != file.height) {
-        addError(file, setOn[Height], "\"height\" changes after the \"tiles\" line; the board was laid out with " +
-                                          std::to_string(file.height) + " rows");
-    }
-    if (given[CrateInterval] && file.crateInterval < 1.0f)
-        addError(file, layoutSetOn[CrateInterval], "\"crateinterval\" must be at least 1");
-    if (given[CrateSpeed] && (values[CrateSpeed] < 0 || values[CrateSpeed] > MaxCrateSpeed))
-        addError(file, setOn[CrateSpeed], "\"cratespeed\" must be 0 to " + std::to_string(MaxCrateSpeed));
-    if (given[CrateSpeedIncrement] && (values[CrateSpeedIncrement] < 0 || values[CrateSpeedIncrement] > MaxCrateSpeedIncrement))
-        addError(file, setOn[CrateSpeedIncrement],
-                 "\"cratespeedincrement\" must be 0 to " + std::to_string(MaxCrateSpeedIncrement));
+    file.crateSpeedLine = setOn[CrateSpeed];
+    file.cratesPerTruckLine = layoutSetOn[CratesPerTruck];
+    file.truckCountLine = setOn[TruckCount];
+    const bool layoutSound = layoutSetOn[Width] > 0 && layoutSetOn[Height] > 0 &&
+                             withinLimit(Width, layoutValues[Width]) && withinLimit(Height, layoutValues[Height]);
     if (layoutSound)
         checkTiles(file);
     return file;

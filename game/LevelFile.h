@@ -46,6 +46,11 @@ struct LevelFile {
     int cratesPerTruck = 0;
     // The file gave "truckdelay" with a positive value.
     bool ownTruckDelay = false;
+    // Lines that gave the values the level is played with, 0 where none did:
+    // where the checker points its warnings about them.
+    int crateSpeedLine = 0;
+    int cratesPerTruckLine = 0;
+    int truckCountLine = 0;
     std::vector<LevelProblem> errors;
     // Lines the game skips but a designer would want to hear about.
     std::vector<LevelProblem> warnings;

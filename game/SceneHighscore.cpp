@@ -17,7 +17,7 @@ SceneHighscore* highscore = new SceneHighscore();
 }  // namespace
 
 SceneHighscore::SceneHighscore()
-    : tovi::Scene("highscore"), buttonLatch(true), newEntry(nullptr), newEntryText(nullptr),
+    : tovi::Scene("highscore"), buttonLatch(true), newEntry(nullptr), newEntryText(nullptr), saveAllowed(true),
       title(" ", 0.0f, 0.0f, Small), blinkTimer(0)
 {
 }
@@ -36,8 +36,12 @@ void SceneHighscore::load()
     background.setPosition(0.0f, 0.0f);
 
     table.clear();
-    if (!table.read(tovi::Storage::path(FileName)))
+    const HighscoreTable::FileState file = table.read(tovi::Storage::path(FileName));
+    if (file != HighscoreTable::FileState::Read)
         table.addDefaults();
+    // A file that is there but could not be read still holds the player's
+    // table: the defaults and a new name must never take its place.
+    saveAllowed = file != HighscoreTable::FileState::Unreadable;
 
     MessageQueue& queue = MessageQueue::instance();
     while (queue.hasMessages(Channel::Highscore)) {
@@ -92,8 +96,8 @@ void SceneHighscore::finishNaming()
     keyboard->deactivate();
     buttonLatch = true;
     blinkTimer = static_cast<int>(5.0f * tovi::Application::instance().getUpdateRate());
-    // A failed save leaves the old file whole; the name still shows for this visit.
-    if (table.write(tovi::Storage::path(FileName)))
+    // An unsaved name still shows for this visit.
+    if (saveAllowed && table.write(tovi::Storage::path(FileName)))
         tovi::Storage::written();
 }
 

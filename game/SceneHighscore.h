@@ -42,6 +42,8 @@ private:
     HighscoreEntry* newEntry;
     Text* newEntryText;
     HighscoreTable table;
+    // False when this visit found a file it could not read.
+    bool saveAllowed;
     tovi::Sound click;
     Text title;
     std::vector<std::unique_ptr<Text>> rows;

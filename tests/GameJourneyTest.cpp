@@ -38,14 +38,33 @@ std::string fileText(const std::string& path)
     return bytes.str();
 }
 
+// What every road keeps: the scenes passed through, in order.
+struct Road {
+    std::vector<std::string> scenes;
+    std::string lastScene;
+
+    // Seeds the crates alike on every run at the first step, records the
+    // scene this step's update will see, and tells whether it was just entered.
+    std::string follow(const journey::Journey& j, bool& arrived)
+    {
+        if (j.step() == 1)
+            srand(1);
+        const std::string scene = j.scene();
+        if (scenes.empty() || scenes.back() != scene)
+            scenes.push_back(scene);
+        arrived = scene != lastScene;
+        lastScene = scene;
+        return scene;
+    }
+};
+
 // Menu -> Play, pause level 1 and go on, win it with the automated player, lose five crates in
 // level 2, name the score on the keyboard, back to the menu, Quit, and a fresh
 // input on the credits. The same road by buttons or by touch only.
-struct GameRoad {
+struct GameRoad : Road {
     explicit GameRoad(bool touch_) : touch(touch_) {}
     bool touch;
     int menuVisits = 0;
-    std::string lastScene;
     int levelOneScore = -1;
     int levelTwoStartScore = -1;
     int levelTwoLost = 0;
@@ -57,18 +76,12 @@ struct GameRoad {
     bool typed = false;
     bool left = false;
     int finalScore = -1;
-    std::vector<std::string> scenes;
     harness::AutoPlayer player;
 
     void operator()(journey::Journey& j)
     {
-        if (j.step() == 1)
-            srand(1);  // the same crates on every run
-        const std::string scene = j.scene();
-        if (scenes.empty() || scenes.back() != scene)
-            scenes.push_back(scene);
-        const bool arrived = scene != lastScene;
-        lastScene = scene;
+        bool arrived = false;
+        const std::string scene = follow(j, arrived);
         if (scene == "splash") {
             touch ? j.tap(160, 120) : j.press(mask(Button::A));
         } else if (scene == "menu" && arrived) {
@@ -175,6 +188,155 @@ void expectTheWholeRoad(bool touch)
 TEST(GameJourney, ByButtonsFromTheSplashToTheTableAndOut) { expectTheWholeRoad(false); }
 
 TEST(GameJourney, ByTouchOnlyWithoutAJoystick) { expectTheWholeRoad(true); }
+
+// The same road on a desktop keyboard alone, with no joystick and no mouse:
+// Return, arrows, Escape and P, Backspace, and the name typed on the keys.
+// Every key is a quick tap, pressed and released within one step.
+struct KeyboardRoad : Road {
+    int menuVisits = 0;
+    int levelOneCalls = 0;
+    int pauseStage = 0;
+    bool pausedSeen = false;
+    bool resumedAfterPause = false;
+    int levelOneScore = -1;
+    int moves = 0;
+    int toggles = 0;
+    bool quitAsked = false;
+    bool quitSeen = false;
+    int finalScore = -1;
+    bool typed = false;
+    bool left = false;
+    harness::AutoPlayer player;
+
+    void operator()(journey::Journey& j)
+    {
+        bool arrived = false;
+        const std::string scene = follow(j, arrived);
+        if (scene == "splash") {
+            j.key(SDLK_RETURN, '\r');
+        } else if (scene == "menu" && arrived) {
+            if (++menuVisits == 1) {
+                j.key(SDLK_DOWN);
+                j.key(SDLK_KP_ENTER);  // "Play"
+            } else {
+                j.key(SDLK_ESCAPE);  // straight to the credits
+            }
+        } else if (scene == "game") {
+            playGame(j);
+        } else if (scene == "highscore") {
+            nameTheScore(j);
+        } else if (scene == "credits" && arrived) {
+            j.wait(10);
+            j.key(SDLK_ESCAPE);
+        }
+    }
+
+    void playGame(journey::Journey& j)
+    {
+        const GameState& state = game().getState();
+        if (state.levelNumber != 1) {
+            // Level 2: pause with Escape and quit with Backspace.
+            finalScore = state.score;
+            quitSeen = game().isEnding() && !game().isWon();
+            if (!quitAsked) {
+                quitAsked = true;
+                j.key(SDLK_ESCAPE);
+                j.key(SDLK_BACKSPACE);
+            }
+            return;
+        }
+        if (pauseStage == 0 && ++levelOneCalls == 300) {
+            pauseStage = 1;
+            j.key(SDLK_ESCAPE);
+            j.wait(20);
+            return;
+        }
+        if (pauseStage == 1) {
+            pausedSeen = game().isPaused();
+            pauseStage = 2;
+            j.key(SDLK_p, 'p');
+            j.wait(20);
+            return;
+        }
+        if (pauseStage == 2) {
+            resumedAfterPause = !game().isPaused();
+            pauseStage = 3;
+        }
+        if (game().isEnding() && game().isWon())
+            levelOneScore = state.score;
+        const BoardObject* wanted = player.choose();
+        if (!wanted)
+            return;
+        if (state.selectedSwitch == wanted) {
+            ++toggles;
+            toggles % 2 ? j.key(SDLK_RETURN, '\r') : j.key(SDLK_SPACE, ' ');
+            return;
+        }
+        // The cursor keys move it in screen directions, which the board turns
+        // by 45 degrees: take the one of the eight that points at the switch.
+        ++moves;
+        const tovi::Vector2f from = state.selectedSwitch ? state.selectedSwitch->position : wanted->position;
+        tovi::Vector2f toward = wanted->position - from;
+        toward.normalise();
+        float best = -2.0f;
+        int bestX = 0;
+        int bestY = 0;
+        for (int x = -1; x <= 1; ++x) {
+            for (int y = -1; y <= 1; ++y) {
+                tovi::Vector2f board(static_cast<float>(x - y), static_cast<float>(x + y));
+                board.normalise();
+                if ((x || y) && board.dot(toward) > best) {
+                    best = board.dot(toward);
+                    bestX = x;
+                    bestY = y;
+                }
+            }
+        }
+        std::deque<std::pair<int, std::uint16_t>> keys;
+        if (bestX)
+            keys.push_back({bestX > 0 ? SDLK_RIGHT : SDLK_LEFT, 0});
+        if (bestY)
+            keys.push_back({bestY > 0 ? SDLK_DOWN : SDLK_UP, 0});
+        j.keys(keys);
+        j.wait(20);  // a held direction moves again only after 20 steps
+    }
+
+    void nameTheScore(journey::Journey& j)
+    {
+        const Keyboard* keyboard = highscores().getKeyboard();
+        if (keyboard && keyboard->isActive() && !typed) {
+            typed = true;
+            const std::pair<int, std::uint16_t> keys[] = {{SDLK_k, 'k'},     {SDLK_e, 'E'},   {SDLK_y, 'y'},
+                                                          {SDLK_1, '1'},     {SDLK_SPACE, ' '}, {SDLK_BACKSPACE, 8},
+                                                          {SDLK_s, 's'},     {SDLK_RETURN, '\r'}};
+            for (const auto& k : keys)
+                j.key(k.first, k.second);
+        } else if ((!keyboard || !keyboard->isActive()) && !left) {
+            left = true;
+            j.wait(10);
+            j.key(SDLK_ESCAPE);
+        }
+    }
+};
+
+TEST(GameJourney, ByKeyboardAloneFromTheSplashToTheTableAndOut)
+{
+    KeyboardRoad road;
+    journey::Journey journey([&road](journey::Journey& j) { road(j); }, false);
+    EXPECT_EQ(journey.run(200000), 0);
+    EXPECT_LT(journey.step(), 200000u) << "the program did not end by itself";
+
+    const std::vector<std::string> expected = {"splash", "menu", "game", "highscore", "menu", "credits"};
+    EXPECT_EQ(road.scenes, expected);
+    EXPECT_TRUE(road.pausedSeen);
+    EXPECT_TRUE(road.resumedAfterPause);
+    EXPECT_GT(road.toggles, 0);
+    EXPECT_GT(road.levelOneScore, 250) << "level 1 won with a score that enters the table";
+    EXPECT_TRUE(road.quitSeen) << "Backspace quits while paused";
+    EXPECT_EQ(road.finalScore, road.levelOneScore);
+    const std::string saved = fileText(journey.directory() + "/highscores.plh");
+    EXPECT_NE(saved.find(std::to_string(road.finalScore) + "=KEYS\n"), std::string::npos) << saved;
+}
 
 // Menu -> how-to-play through its four pages -> menu -> credits, with the menu
 // music started once and never restarted.

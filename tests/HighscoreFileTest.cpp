@@ -12,6 +12,7 @@
 #include <string>
 
 #include "HighscoreTable.h"
+#include "support/OrdinaryUser.h"
 
 namespace {
 
@@ -55,12 +56,14 @@ int inChild(Body body)
 
 }  // namespace
 
+using FileState = HighscoreTable::FileState;
+
 TEST(HighscoreFile, WriteThenReadGivesTheTableBack)
 {
     TempDir dir;
     const std::string path = dir.file("highscores.plh");
     HighscoreTable missing;
-    EXPECT_FALSE(missing.read(path));
+    EXPECT_EQ(missing.read(path), FileState::Missing);
     EXPECT_EQ(missing.size(), 0u);
 
     HighscoreTable table;
@@ -71,7 +74,7 @@ TEST(HighscoreFile, WriteThenReadGivesTheTableBack)
     EXPECT_FALSE(exists(path + ".tmp"));
 
     HighscoreTable again;
-    ASSERT_TRUE(again.read(path));
+    ASSERT_EQ(again.read(path), FileState::Read);
     EXPECT_EQ(again.serialise(), table.serialise());
 
     // A temporary file left behind by a crash is simply replaced.
@@ -82,38 +85,96 @@ TEST(HighscoreFile, WriteThenReadGivesTheTableBack)
     EXPECT_FALSE(exists(path + ".tmp"));
 }
 
-TEST(HighscoreFile, UnreadableEmptyAndHugeFiles)
+TEST(HighscoreFile, AFileThatIsThereButCannotBeReadIsToldFromAMissingOne)
 {
     TempDir dir;
     const std::string path = dir.file("highscores.plh");
 
     ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
     HighscoreTable directory;
-    EXPECT_FALSE(directory.read(path)) << "a directory is no table";
+    EXPECT_EQ(directory.read(path), FileState::Unreadable) << "a directory is no table";
     rmdir(path.c_str());
 
     spit(path, "");
     HighscoreTable empty;
-    EXPECT_TRUE(empty.read(path));
+    EXPECT_EQ(empty.read(path), FileState::Read);
     EXPECT_EQ(empty.size(), 0u);
 
-    // Far beyond the read limit: only whole lines within it count.
-    std::string huge;
-    while (huge.size() < HighscoreTable::MaxFileBytes - 3)
-        huge += "1=x\n";
-    huge += "777777=cut by the limit\n";
-    huge += std::string(4 * 1024 * 1024, '9') + "=beyond\n";
-    spit(path, huge);
-    HighscoreTable big;
-    ASSERT_TRUE(big.read(path));
-    ASSERT_EQ(big.size(), HighscoreTable::Shown);
-    EXPECT_EQ(big.getEntries().front()->score, 1);
+    spit(path, "900=NINE\n");
+    chmod(path.c_str(), 0200);
+    ordinary::handOver(dir.path);
+    ordinary::handOver(path);
+    ordinary::Acting player;
+    if (!player.active())
+        GTEST_SKIP() << player.reason();
+    HighscoreTable denied;
+    EXPECT_EQ(denied.read(path), FileState::Unreadable);
+    EXPECT_EQ(denied.size(), 0u);
+}
 
-    // One giant line with no line feed gives nothing rather than a clipped entry.
-    spit(path, "5" + std::string(HighscoreTable::MaxFileBytes * 2, 'Z'));
-    HighscoreTable oneLine;
-    ASSERT_TRUE(oneLine.read(path));
-    EXPECT_EQ(oneLine.size(), 0u);
+// However long the file and its lines, every line that fits is read: an
+// over-long line is skipped, never the rest of the file.
+TEST(HighscoreFile, EveryLineIsReadHoweverLongTheFile)
+{
+    const std::string entries = "900=NINE\n800=EIGHT\n";
+    const std::size_t longest = HighscoreTable::MaxLineBytes;
+    std::string notes;
+    while (notes.size() < 70 * 1024)
+        notes += "a note, not a score\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string table;
+    } cases[] = {
+        {"a first line of 100 KiB", std::string(100 * 1024, 'Z') + "\n" + entries, entries},
+        {"entries after 70 KiB of other lines", notes + entries, entries},
+        {"a first line of 100 KiB without a line feed", std::string(100 * 1024, '7'), ""},
+        {"an over-long last line without a line feed", entries + std::string(longest + 1, '7'), entries},
+        {"an over-long line between entries", "900=NINE\n1000=" + std::string(longest, 'L') + "\n800=EIGHT\n", entries},
+        {"the longest line kept", entries + "1000=" + std::string(longest - 5, 'L') + "\n",
+         "1000=" + std::string(longest - 5, 'L') + "\n" + entries},
+        // Without "=" the line is written back as "5=" and itself: too long to read again.
+        {"a line that would be written back too long", "5" + std::string(longest - 1, 'Z') + "\n" + entries, entries},
+        {"a line that would be written back just short enough", "5" + std::string(longest - 3, 'Z') + "\n" + entries,
+         entries + "5=5" + std::string(longest - 3, 'Z') + "\n"},
+    };
+    TempDir dir;
+    const std::string path = dir.file("highscores.plh");
+    for (const auto& c : cases) {
+        spit(path, c.bytes);
+        HighscoreTable table;
+        ASSERT_EQ(table.read(path), FileState::Read) << c.what;
+        EXPECT_EQ(table.serialise(), c.table) << c.what;
+        HighscoreTable parsed;
+        parsed.parse(c.bytes);
+        EXPECT_EQ(parsed.serialise(), c.table) << c.what << ", parsed from memory";
+    }
+}
+
+TEST(HighscoreFile, ASaveKeepsEveryEntryOfALongFileThatStillRanks)
+{
+    TempDir dir;
+    const std::string path = dir.file("highscores.plh");
+    // Ten entries behind an 80 KiB first line, each followed by 10 KiB of dots.
+    std::string bytes = std::string(80 * 1024, '#') + "\n";
+    std::string expected;
+    for (int i = 10; i >= 1; --i) {
+        const std::string line = std::to_string(i * 1000) + "=PLAYER " + std::to_string(i) + "\n";
+        bytes += line + std::string(10 * 1024, '.') + "\n";
+        if (i > 1)
+            expected += line;
+        // The new score lands below the equal one that was there first.
+        if (i == 5)
+            expected += "5000=NEW\n";
+    }
+    spit(path, bytes);
+
+    HighscoreTable table;
+    ASSERT_EQ(table.read(path), FileState::Read);
+    ASSERT_TRUE(table.qualifies(5000));
+    table.addEntry(5000, "NEW");
+    ASSERT_TRUE(table.write(path));
+    EXPECT_EQ(slurp(path), expected);
 }
 
 TEST(HighscoreFile, FailedWritesLeaveTheOldFileWhole)
@@ -145,18 +206,211 @@ TEST(HighscoreFile, FailedWritesLeaveTheOldFileWhole)
     EXPECT_EQ(full, 0) << "the write must fail";
     EXPECT_EQ(slurp(path), oldBytes);
     EXPECT_FALSE(exists(path + ".tmp"));
+}
 
-    // A directory the player may not write to (root ignores permissions, so
-    // the child becomes an ordinary user first).
-    const int denied = inChild([&] {
-        chmod(dir.path.c_str(), 0555);
-        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            return 2;
-        return fresh.write(path) ? 1 : 0;
-    });
-    chmod(dir.path.c_str(), 0755);
-    EXPECT_EQ(denied, 0) << "the write must fail";
-    EXPECT_EQ(slurp(path), oldBytes);
+// What a test needs to know of a file to tell how it was saved.
+struct FileFacts {
+    bool exists = false;
+    bool isLink = false;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    std::string bytes;
+};
+
+FileFacts factsOf(const std::string& path)
+{
+    FileFacts facts;
+    struct stat status;
+    facts.isLink = lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    if (stat(path.c_str(), &status) != 0)
+        return facts;
+    facts.exists = true;
+    facts.inode = status.st_ino;
+    facts.mode = status.st_mode & 07777;
+    facts.owner = status.st_uid;
+    if (S_ISREG(status.st_mode))
+        facts.bytes = slurp(path);
+    return facts;
+}
+
+// How a save went: a new file renamed over the old one (crash safe), the old
+// file rewritten, or nothing changed at all.
+enum class Saved { CrashSafe, InPlace, Not };
+
+mode_t newFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+void expectSaved(Saved way, bool result, const FileFacts& before, const FileFacts& after, const std::string& newBytes,
+                 const std::string& what)
+{
+    if (way == Saved::Not) {
+        EXPECT_FALSE(result) << what;
+        EXPECT_EQ(after.exists, before.exists) << what;
+        EXPECT_EQ(after.bytes, before.bytes) << what;
+        EXPECT_EQ(after.inode, before.inode) << what;
+        EXPECT_EQ(after.mode, before.mode) << what;
+        return;
+    }
+    EXPECT_TRUE(result) << what;
+    EXPECT_EQ(after.bytes, newBytes) << what;
+    if (!before.exists) {
+        EXPECT_EQ(after.mode, newFileMode()) << what;
+        return;
+    }
+    EXPECT_EQ(after.mode, before.mode) << what;
+    EXPECT_EQ(after.owner, before.owner) << what;
+    if (way == Saved::CrashSafe)
+        EXPECT_NE(after.inode, before.inode) << what << ": the crash-safe way makes a new file";
+    else
+        EXPECT_EQ(after.inode, before.inode) << what << ": rewritten in place";
+}
+
+class HighscoreSave : public testing::Test {
+protected:
+    HighscoreSave()
+    {
+        old.addDefaults();
+        for (int i = 0; i < 10; ++i)
+            fresh.addEntry(100000 + i, "NEW " + std::to_string(i));
+    }
+    // Saves the fresh table at path as the ordinary user; skips the test
+    // where the suite cannot act as one.
+    void saveAsPlayer(const std::string& path, bool& result)
+    {
+        ordinary::Acting player;
+        if (!player.active())
+            GTEST_SKIP() << player.reason();
+        result = fresh.write(path);
+    }
+
+    HighscoreTable old;
+    HighscoreTable fresh;
+};
+
+// The player's own file and folder, with their permission bits; the save is
+// made as an ordinary user, since root may write anything.
+TEST_F(HighscoreSave, ThePlayersPermissionsDecideTheWay)
+{
+    const struct {
+        const char* what;
+        mode_t folder;
+        // 0: there is no file.
+        mode_t file;
+        Saved way;
+    } cases[] = {
+        {"a file the player may write", 0755, 0644, Saved::CrashSafe},
+        {"a private file", 0755, 0600, Saved::CrashSafe},
+        {"no file yet", 0755, 0, Saved::CrashSafe},
+        {"a read-only file", 0755, 0444, Saved::Not},
+        {"a file in a read-only folder", 0555, 0644, Saved::InPlace},
+        {"a private file in a read-only folder", 0555, 0600, Saved::InPlace},
+        {"a read-only file in a read-only folder", 0555, 0444, Saved::Not},
+        {"no file in a read-only folder", 0555, 0, Saved::Not},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("highscores.plh");
+        if (c.file) {
+            spit(path, old.serialise());
+            chmod(path.c_str(), c.file);
+            ordinary::handOver(path);
+        }
+        ordinary::handOver(dir.path);
+        chmod(dir.path.c_str(), c.folder);
+        const FileFacts before = factsOf(path);
+        bool result = false;
+        saveAsPlayer(path, result);
+        if (IsSkipped())
+            return;
+        chmod(dir.path.c_str(), 0755);
+        expectSaved(c.way, result, before, factsOf(path), fresh.serialise(), c.what);
+        EXPECT_FALSE(exists(path + ".tmp")) << c.what;
+    }
+}
+
+// A file of one user saved by another keeps its owner, or is left alone when
+// the saver may not write it.
+TEST_F(HighscoreSave, AnotherUsersFileKeepsItsOwner)
+{
+    if (!ordinary::suiteIsRoot())
+        GTEST_SKIP() << "only a suite run as root can make files of two users";
+    const struct {
+        const char* what;
+        // The file is the player's and root saves it, or the other way round.
+        bool playersFile;
+        mode_t file;
+        Saved way;
+    } cases[] = {
+        {"root saves the player's file", true, 0644, Saved::CrashSafe},
+        {"the player saves root's file that all may write", false, 0666, Saved::InPlace},
+        {"the player saves root's file", false, 0644, Saved::Not},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("highscores.plh");
+        spit(path, old.serialise());
+        chmod(path.c_str(), c.file);
+        if (c.playersFile)
+            ordinary::handOver(path);
+        ordinary::handOver(dir.path);
+        const FileFacts before = factsOf(path);
+        bool result = false;
+        if (c.playersFile)
+            result = fresh.write(path);
+        else
+            saveAsPlayer(path, result);
+        if (IsSkipped())
+            return;
+        expectSaved(c.way, result, before, factsOf(path), fresh.serialise(), c.what);
+        EXPECT_FALSE(exists(path + ".tmp")) << c.what;
+    }
+}
+
+TEST_F(HighscoreSave, ALinkIsSavedThroughToItsTarget)
+{
+    enum Target { PlainFile, ReadOnlyFile, NoFileYet, Pipe };
+    const struct {
+        const char* what;
+        Target target;
+        bool relative;
+        Saved way;
+    } cases[] = {
+        {"a link to a file", PlainFile, false, Saved::CrashSafe},
+        {"a relative link to a file", PlainFile, true, Saved::CrashSafe},
+        {"a link to a read-only file", ReadOnlyFile, false, Saved::Not},
+        {"a link to a file not made yet", NoFileYet, false, Saved::InPlace},
+        {"a link to a pipe", Pipe, false, Saved::Not},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("highscores.plh");
+        ASSERT_EQ(mkdir(dir.file("card").c_str(), 0755), 0);
+        const std::string target = dir.file("card/scores.plh");
+        if (c.target == PlainFile || c.target == ReadOnlyFile) {
+            spit(target, old.serialise());
+            chmod(target.c_str(), c.target == ReadOnlyFile ? 0444 : 0644);
+        } else if (c.target == Pipe) {
+            ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
+        }
+        ASSERT_EQ(symlink(c.relative ? "card/scores.plh" : target.c_str(), path.c_str()), 0);
+        ordinary::handOver(dir.path);
+        ordinary::handOver(dir.file("card"));
+        ordinary::handOver(target);
+        ordinary::handOver(path);
+        const FileFacts before = factsOf(target);
+        bool result = false;
+        saveAsPlayer(path, result);
+        if (IsSkipped())
+            return;
+        expectSaved(c.way, result, before, factsOf(target), fresh.serialise(), c.what);
+        EXPECT_TRUE(factsOf(path).isLink) << c.what << ": the link must stay a link";
+        EXPECT_FALSE(exists(path + ".tmp") || exists(target + ".tmp")) << c.what;
+    }
 }
 
 // A saver killed at random moments, again and again: after every kill the
@@ -196,7 +450,7 @@ TEST_P(HighscoreSaveKill, FileIsAlwaysTheOldOrTheNewTable)
         ASSERT_TRUE(bytes == tenBytes || bytes == threeBytes)
             << "seed " << seed << ", kill " << kill << ": file holds\n" << bytes;
         HighscoreTable read;
-        ASSERT_TRUE(read.read(path));
+        ASSERT_EQ(read.read(path), FileState::Read);
         EXPECT_EQ(read.size(), bytes == tenBytes ? 10u : 3u);
         if (exists(path + ".tmp"))
             ++caughtMidSave;

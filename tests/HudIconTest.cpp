@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "Board.h"
@@ -56,6 +57,16 @@ TEST(HudIcon, ScoredCrateSendsStarsToTheScoreText)
         }
         EXPECT_GT(holds.size(), 1u) << "stars should not all start together";
     }
+}
+
+TEST(HudIcon, TheScoreStopsAtTheLargestInt)
+{
+    levels::Board board(levels::text("BJ"), 9);
+    board.state.score = std::numeric_limits<int>::max() - 10;
+    scoreCrate(board.state, crateAt(9, 9, 25));
+    EXPECT_EQ(board.state.score, std::numeric_limits<int>::max());
+    scoreCrate(board.state, crateAt(9, 9, 25));
+    EXPECT_EQ(board.state.score, std::numeric_limits<int>::max());
 }
 
 TEST(HudIcon, LostCrateMarkerFliesToTheNextSlot)

@@ -1,10 +1,17 @@
-// Joystick buttons into the button mask, pointer events, the timer and the window's life cycle.
+// Joystick buttons and keys into the button mask, typed characters, pointer events, the timer and the window's life cycle.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "Harness.h"
+#include "Music.h"
 #include "Screen.h"
+#include "Sound.h"
+#include "SoundBuffer.h"
 #include "Timer.h"
+#include "support/ProbeScene.h"
 
 using tovi::Button;
 
@@ -18,6 +25,17 @@ std::uint16_t maskAfterHolding(std::initializer_list<int> joystickButtons)
     tovi::Application::instance().pollButtons();
     return tovi::Application::instance().getWindow().getButtons();
 }
+
+// Reads the queued events and polls, as one update step does.
+std::uint16_t readInput()
+{
+    tovi::Application& application = tovi::Application::instance();
+    application.processEvents();
+    application.pollButtons();
+    return application.getWindow().getButtons();
+}
+
+ProbeScene* const inputProbe = new ProbeScene("input probe");
 }  // namespace
 
 TEST(Input, JoystickButtonsMapOntoTheMask)
@@ -77,6 +95,122 @@ TEST(Input, PointerPressReportsThePositionOfTheLastMotion)
     EXPECT_FALSE(window.isPointerDown());
 }
 
+TEST(Input, KeysMapOntoTheMaskWhileHeld)
+{
+    const struct {
+        SDLKey key;
+        std::uint16_t bits;
+    } cases[] = {
+        {SDLK_RIGHT, 0x0001},    {SDLK_UP, 0x0002},    {SDLK_LEFT, 0x0004},     {SDLK_DOWN, 0x0008},
+        {SDLK_RETURN, 0x0010},   {SDLK_KP_ENTER, 0x0010}, {SDLK_SPACE, 0x0010}, {SDLK_ESCAPE, 0x0100},
+        {SDLK_p, 0x0100},        {SDLK_BACKSPACE, 0x0080}, {SDLK_PLUS, 0x2000}, {SDLK_KP_PLUS, 0x2000},
+        {SDLK_EQUALS, 0x2000},   {SDLK_MINUS, 0x1000}, {SDLK_KP_MINUS, 0x1000}, {SDLK_TAB, 0x0400},
+        {SDLK_a, 0x0000},        {SDLK_F1, 0x0000},
+    };
+    harness::app();
+    harness::releaseAll();
+    readInput();
+    for (const auto& c : cases) {
+        harness::keyDown(c.key);
+        EXPECT_EQ(readInput(), c.bits) << "key " << c.key;
+        EXPECT_EQ(readInput(), c.bits) << "key " << c.key << " still held";
+        harness::keyUp(c.key);
+        EXPECT_EQ(readInput(), 0) << "key " << c.key << " released";
+    }
+}
+
+TEST(Input, KeysAddToTheJoysticksButtons)
+{
+    harness::app();
+    harness::releaseAll();
+    readInput();
+    harness::holdJoystickButton(0, true);  // Up
+    harness::keyDown(SDLK_RETURN);
+    harness::keyDown(SDLK_SPACE);
+    EXPECT_EQ(readInput(), 0x0012);
+    // Two keys stand for B: it stays held until both are let go.
+    harness::keyUp(SDLK_RETURN);
+    EXPECT_EQ(readInput(), 0x0012);
+    harness::keyUp(SDLK_SPACE);
+    EXPECT_EQ(readInput(), 0x0002);
+    // A key gives no bit that the joystick clears, nor clears one it sets.
+    harness::keyDown(SDLK_UP);
+    harness::holdJoystickButton(0, false);
+    EXPECT_EQ(readInput(), 0x0002);
+    harness::keyUp(SDLK_UP);
+    EXPECT_EQ(readInput(), 0);
+}
+
+// A press and its release queued within one step, as a quick tap or click
+// arrives: the scenes see it in exactly one update.
+TEST(Input, APressReleasedWithinOneStepCountsOnce)
+{
+    const struct {
+        const char* input;
+        std::function<void()> tap;
+        std::function<bool()> down;
+        std::vector<bool> seen;
+    } cases[] = {
+        // The pointer is read at the start of the step that uses it.
+        {"pointer", [] { harness::pointerPress(); harness::pointerRelease(); },
+         [] { return tovi::Application::instance().getWindow().isPointerDown(); }, {true, false, false}},
+        // Buttons are polled at the end of a step, for the next one.
+        {"key", [] { harness::keyTap(SDLK_RETURN); },
+         [] { return tovi::Application::instance().getWindow().isButtonDown(Button::B); }, {false, true, false}},
+        {"joystick button", [] { harness::joystickEvent(13, true); harness::joystickEvent(13, false); },
+         [] { return tovi::Application::instance().getWindow().isButtonDown(Button::B); }, {false, true, false}},
+        {"diagonal", [] { harness::joystickEvent(7, true); harness::joystickEvent(7, false); },
+         [] { return tovi::Application::instance().getWindow().isButtonDown(Button::Right); }, {false, true, false}},
+    };
+    harness::app();
+    harness::start();
+    tovi::Application::instance().changeScene("input probe");
+    harness::releaseAll();
+    harness::steps(2);
+    for (const auto& c : cases) {
+        std::vector<bool> seen;
+        inputProbe->onUpdate = [&] { seen.push_back(c.down()); };
+        c.tap();
+        harness::steps(3);
+        inputProbe->onUpdate = nullptr;
+        EXPECT_EQ(seen, c.seen) << c.input;
+    }
+}
+
+TEST(Input, TextEntryTypesWithTheTypingKeysAndKeepsTheOthersAsButtons)
+{
+    harness::app();
+    harness::releaseAll();
+    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    // Held before text entry starts, Space is released during it.
+    harness::keyDown(SDLK_SPACE);
+    EXPECT_EQ(readInput(), 0x0010);
+    window.setTextEntry(true);
+    harness::keyUp(SDLK_SPACE);
+    EXPECT_EQ(readInput(), 0) << "the release still counts";
+
+    const struct {
+        SDLKey key;
+        std::uint16_t character;
+    } keys[] = {
+        {SDLK_q, 'Q'},       {SDLK_a, 'a'},         {SDLK_a, 0},        {SDLK_1, '1'},       {SDLK_SPACE, ' '},
+        {SDLK_p, 'p'},       {SDLK_BACKSPACE, 0},   {SDLK_RETURN, '\r'}, {SDLK_KP_ENTER, 0}, {SDLK_WORLD_73, 0xE9},
+        {SDLK_ESCAPE, 0x1B}, {SDLK_UP, 0},          {SDLK_TAB, '\t'},   {SDLK_MINUS, '-'},  {SDLK_F1, 0},
+    };
+    for (const auto& k : keys)
+        harness::keyTap(k.key, k.character);
+    EXPECT_EQ(readInput(), 0x0100 | 0x0002 | 0x0400 | 0x1000) << "Escape, Up, Tab and - stay buttons";
+    EXPECT_EQ(window.getTypedText(), "Qaa1 p\b\n\n");
+    EXPECT_EQ(readInput(), 0);
+    EXPECT_EQ(window.getTypedText(), "") << "each step has its own characters";
+
+    window.setTextEntry(false);
+    harness::keyTap(SDLK_q, 'q');
+    harness::keyTap(SDLK_SPACE, ' ');
+    EXPECT_EQ(readInput(), 0x0010);
+    EXPECT_EQ(window.getTypedText(), "");
+}
+
 TEST(Timer, ElapsedTimeIsSecondsSinceResetAcrossTickWrapAround)
 {
     std::uint32_t ms = 0xFFFFFF00u;
@@ -119,4 +253,30 @@ TEST(RenderWindow, ClearFillsTheScreenWithTheColourModulo256)
     tovi::RenderWindow& window = tovi::Application::instance().getWindow();
     window.clear(256 + 255, 0, 255);
     EXPECT_EQ(screen::pixel(160, 240 / 2), screen::mapped(255, 0, 255));
+}
+
+// Without a usable sound device the window opens all the same; sounds and
+// music then fail to load and play nothing.
+TEST(RenderWindow, OpensWithoutASoundDevice)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    tovi::RenderWindow window;
+    ASSERT_TRUE(window.create(320, 240, 16, "Palletto"));
+    EXPECT_FALSE(window.hasSound());
+    tovi::SoundBuffer buffer;
+    EXPECT_FALSE(buffer.load(std::string(PALLETTO_RUN_DIR) + "/media/snd_crate.wav"));
+    tovi::Sound(&buffer).play();
+    tovi::Music music;
+    EXPECT_FALSE(music.load(std::string(PALLETTO_RUN_DIR) + "/media/music_menu.wav"));
+    music.play();
+    EXPECT_FALSE(music.isCurrent());
+    window.close();
+    EXPECT_FALSE(window.isOpen());
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(window.create(320, 240, 16, "Palletto"));
+    EXPECT_TRUE(window.hasSound());
+    EXPECT_TRUE(buffer.load(std::string(PALLETTO_RUN_DIR) + "/media/snd_crate.wav"));
+    window.close();
 }

@@ -1,4 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 #include <memory>
 #include <string>
@@ -50,6 +53,20 @@ protected:
         const Button byLetter[] = {Button::Right, Button::Up, Button::Left, Button::Down};
         for (char m : path)
             scripted::press(byLetter[std::string("ruld").find(m)]);
+    }
+    // Characters typed on a desktop keyboard, all queued for one step: letters
+    // with the character SDL reports ('\b' is Backspace, '\n' Return).
+    void type(const std::string& characters)
+    {
+        for (char c : characters) {
+            if (c == '\b')
+                harness::keyTap(SDLK_BACKSPACE);
+            else if (c == '\n')
+                harness::keyTap(SDLK_RETURN, '\r');
+            else
+                harness::keyTap(std::tolower(static_cast<unsigned char>(c)), static_cast<std::uint16_t>(c));
+        }
+        harness::steps(1);
     }
     void tapKey(char character)
     {
@@ -229,4 +246,60 @@ TEST_F(KeyboardTest, SlidesInTakesInputAndSlidesAllTheWayOut)
     EXPECT_EQ(keyboard().getText(), "") << "a keyboard on its way out takes no input";
     harness::steps(200);
     EXPECT_EQ(keyboard().getSlideOffset(), 240.0f) << "fully below the screen, so no longer drawn";
+}
+
+TEST_F(KeyboardTest, TypingOnADesktopKeyboard)
+{
+    struct Case {
+        std::vector<std::string> steps;  // what is typed in each step
+        std::string text;
+        bool done;
+        char highlighted;
+    };
+    const std::vector<Case> cases = {
+        {{"q", "a"}, "QA", false, 'A'},
+        {{"Qa"}, "QA", false, 'A'},  // two in one step both count
+        {{"a1b2"}, "AB", false, 'B'},  // no digits on the keyboard
+        {{"a b"}, "A B", false, 'B'},
+        {{"ab", "\b"}, "A", false, Key::Erase},
+        {{"\b"}, "", false, Key::Erase},
+        {{"ok", "\n"}, "OK", true, Key::Finish},
+        {{"abcdefghijklmn", "o"}, "ABCDEFGHIJKLMN", false, 'O'},
+    };
+    for (const Case& c : cases) {
+        scripted::enter("keyboard test");
+        harness::steps(60);
+        for (const std::string& step : c.steps)
+            type(step);
+        harness::steps(Keyboard::OverflowSteps + 1);
+        EXPECT_EQ(keyboard().getShownText(), c.text) << c.steps.back();
+        EXPECT_EQ(keyboard().isDone(), c.done) << c.steps.back();
+        EXPECT_EQ(selected(), c.highlighted) << c.steps.back();
+    }
+}
+
+// Space, Backspace and Return are also B and X: while the keyboard types,
+// they type only, so a highlighted key is not typed with them.
+TEST_F(KeyboardTest, TypingKeysDoNotAlsoPressTheirButtons)
+{
+    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    EXPECT_TRUE(window.isTextEntry());
+    moves("r");  // Q
+    type(" ");
+    harness::steps(2);
+    EXPECT_EQ(keyboard().getText(), " ");
+    type("ab");
+    type("\b");
+    harness::steps(2);
+    EXPECT_EQ(keyboard().getText(), " A") << "one erase";
+    type("\n");
+    harness::steps(2);
+    EXPECT_TRUE(keyboard().isDone());
+    EXPECT_EQ(keyboard().getText(), " A");
+
+    keyboard().deactivate();
+    EXPECT_FALSE(window.isTextEntry());
+    harness::steps(1);
+    type("c");
+    EXPECT_EQ(keyboard().getShownText(), " A") << "a keyboard on its way out takes no typing";
 }

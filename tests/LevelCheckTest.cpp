@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "LevelCheck.h"
 #include "support/LevelFiles.h"
@@ -34,6 +37,66 @@ TEST(LevelCheck, ErrorsComeWithLineAndCellAndStopTheWarnings)
     EXPECT_EQ(describe(problems[1]),
               "line 12: error: a second \"tiles\" line (the board was already given on line 11)");
     EXPECT_EQ(describe(checkLevel("/nonexistent.lvl").at(0)), "error: cannot open the file");
+}
+
+// The nine keys on lines 1 to 8 in this order, with the tiles line after them.
+const char* const Keys[] = {"width=18", "height=12", "cratespeed=200000", "crateinterval=100", "cratespeedincrement=0",
+                            "cratespertruck=10", "truckdelay=500", "amountoftrucks=3"};
+
+// The keys with some lines changed (an empty text drops the line), the board,
+// then the lines below it.
+std::string keyed(std::initializer_list<std::pair<int, std::string>> changed, const std::string& below = "")
+{
+    std::string text;
+    for (int line = 1; line <= 8; ++line) {
+        std::string key = Keys[line - 1];
+        for (const auto& change : changed)
+            if (change.first == line)
+                key = change.second;
+        if (!key.empty())
+            text += key + "\n";
+    }
+    return text + "tiles=" + cleanRows() + "\n" + below;
+}
+
+TEST(LevelCheck, EachFaultOfANumberOnceWithItsLine)
+{
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"width only below the tiles", keyed({{1, ""}}, "width=18\n"),
+         {"line 8: error: \"width\" must be given above the \"tiles\" line"}},
+        {"height only below the tiles", keyed({{2, ""}}, "height=12\n"),
+         {"line 8: error: \"height\" must be given above the \"tiles\" line"}},
+        {"crateinterval only below the tiles, and out of range", keyed({{4, ""}}, "crateinterval=0\n"),
+         {"line 8: error: \"crateinterval\" must be given above the \"tiles\" line",
+          "line 9: error: \"crateinterval\" must be 1 to 1000000"}},
+        {"width changed below the tiles", keyed({}, "width=20\n"),
+         {"line 10: error: \"width\" must be 18, the length of a row of the tiles value"}},
+        {"height changed below the tiles", keyed({}, "height=13\n"),
+         {"line 10: error: \"height\" changes after the \"tiles\" line; the board was laid out with 12 rows"}},
+        {"a crate interval that overflows an int as a float", keyed({{4, "crateinterval=2147483647"}}),
+         {"line 4: error: \"crateinterval\" must be 1 to 1000000"}},
+        {"out of range above and below the tiles", keyed({{4, "crateinterval=0"}}, "crateinterval=2000000\n"),
+         {"line 4: error: \"crateinterval\" must be 1 to 1000000", "line 10: error: \"crateinterval\" must be 1 to 1000000"}},
+        {"every other number past its limit",
+         keyed({{3, "cratespeed=10000001"}, {5, "cratespeedincrement=100001"}, {6, "cratespertruck=1001"},
+                {7, "truckdelay=1000001"}, {8, "amountoftrucks=1001"}}),
+         {"line 3: error: \"cratespeed\" must be 0 to 10000000", "line 5: error: \"cratespeedincrement\" must be 0 to 100000",
+          "line 6: error: \"cratespertruck\" must be at most 1000", "line 7: error: \"truckdelay\" must be at most 1000000",
+          "line 8: error: \"amountoftrucks\" must be at most 1000"}},
+        {"warnings about a value", keyed({{6, "cratespertruck=0"}, {8, "amountoftrucks=-1"}}),
+         {"line 6: warning: \"cratespertruck\" is not above 0: trucks bring nothing",
+          "line 8: warning: \"amountoftrucks\" is negative"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> described;
+        for (const LevelProblem& p : checkLevel(levels::write(c.file)))
+            described.push_back(describe(p));
+        EXPECT_EQ(described, c.expected) << c.what;
+    }
 }
 
 TEST(LevelCheck, DesignWarningsNameTheCell)
@@ -74,6 +137,11 @@ TEST(LevelCheck, DesignWarningsNameTheCell)
         {"garbled value", cleanRows(), "cratespertruck=ten\n",
          "line 10: warning: the value of \"cratespertruck\" is not a number"},
         {"negative trucks", cleanRows(), "amountoftrucks=-1\n", "warning: \"amountoftrucks\" is negative"},
+        // A gate one row in front of another covers most of its picture.
+        {"gate hides a gate", cleanRows(".............R"), "",
+         "cell (13, 9): warning: gate: "},
+        {"gate hides a gate", cleanRows(".............R"), "",
+         "pixels of its picture are hidden by the gate at (13, 10) (more than 100)"},
     };
     for (const auto& c : cases) {
         const std::vector<LevelProblem> problems = checkLevel(levels::write(file(c.tiles, c.keys)));

@@ -174,7 +174,8 @@ TEST(LevelData, TruckDelayFollowsTheFileWhenPositive)
     const struct {
         const char* line;
         int delay;
-    } cases[] = {{"truckdelay=250\n", 250}, {"truckdelay=0\n", 500}, {"truckdelay=-40\n", 500}, {"", 500}};
+    } cases[] = {{"truckdelay=250\n", 250}, {"truckdelay=0\n", 500}, {"truckdelay=-40\n", 500}, {"", 500},
+                   {"truckdelay=1000000\n", 1000000}};
     for (const auto& c : cases) {
         std::string file = levels::text(levels::rows({"V", "", "", "", "", "J"}), c.line);
         if (*c.line == '\0')
@@ -265,6 +266,12 @@ TEST(LevelData, BrokenFilesAreRejected)
         {"lower gate in the last row", levels::text(levels::rows({"VBBJ", "", "", "", "", "K"})), 9},
         {"code on a lower gate's cell", levels::text(levels::rows({"VBBJ.K", ".....B"})), 9},
         {"bay without gate", levels::text(levels::rows({"VBBB"})), 9},
+        {"crateinterval past its limit", levels::text("VBBJ", "crateinterval=1000001\n"), 9},
+        {"crateinterval beyond a float's exact ints", levels::text("VBBJ", "crateinterval=2147483647\n"), 9},
+        {"cratespertruck past its limit", levels::text("VBBJ", "cratespertruck=1001\n"), 9},
+        {"truckdelay past its limit", levels::text("VBBJ", "truckdelay=1000001\n"), 9},
+        {"amountoftrucks past its limit", levels::text("VBBJ", "amountoftrucks=1001\n"), 9},
+        {"a layout key past its limit after tiles", good + "cratespertruck=2000000000\n", 10},
     };
     for (const auto& c : cases) {
         LevelData level;
@@ -293,6 +300,11 @@ TEST(LevelData, ValidEdgesAreAccepted)
         {"play keys after tiles", without("cratespeed") + "cratespeed=5\n"},
         {"no truckdelay", without("truckdelay")},
         {"a later value that is not a number", levels::text("VBBJ", "cratespertruck=ten\n")},
+        {"every number at its upper limit",
+         levels::text("VBBJ", "cratespeed=10000000\ncrateinterval=1000000\ncratespeedincrement=100000\n"
+                              "cratespertruck=1000\ntruckdelay=1000000\namountoftrucks=1000\n")},
+        {"numbers without a lower limit", levels::text("VBBJ", "cratespertruck=-2147483648\ntruckdelay=-1\n"
+                                                               "amountoftrucks=-2147483648\n")},
     };
     for (const auto& c : cases) {
         LevelData scratch;

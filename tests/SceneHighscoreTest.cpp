@@ -13,6 +13,7 @@
 #include "ResourceManager.h"
 #include "SceneHighscore.h"
 #include "ScriptedPlay.h"
+#include "support/OrdinaryUser.h"
 
 using tovi::Button;
 
@@ -359,4 +360,30 @@ TEST_F(SceneHighscoreTest, AFailedSaveKeepsTheOldFileAndStillShowsTheName)
     scripted::tap(250, 220);  // Return
     EXPECT_EQ(shownRows()[0], "1.|A|30.000");
     EXPECT_EQ(slurp(SceneHighscore::FileName), DefaultFile);
+}
+
+TEST_F(SceneHighscoreTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    // The player's own table, which the player may write but not read.
+    const std::string bytes = "90000=THE PLAYERS OWN\n";
+    spit(bytes);
+    chmod(SceneHighscore::FileName, 0200);
+    ordinary::handOver(SceneHighscore::FileName);
+    ordinary::handOver(session.directory);
+    {
+        ordinary::Acting player;
+        if (!player.active())
+            GTEST_SKIP() << player.reason();
+        arriveWith(30000);
+        stepUntilSlidIn();
+        scripted::tap(30, 160);  // A
+        scripted::tap(250, 220);  // Return
+    }
+    const std::vector<std::string> rows = shownRows();
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0], "1.|A|30.000") << "the name still shows";
+    EXPECT_EQ(rows[1], "2.|Your mom|25.000") << "over the default table";
+    chmod(SceneHighscore::FileName, 0600);
+    EXPECT_EQ(slurp(SceneHighscore::FileName), bytes);
+    EXPECT_FALSE(access((std::string(SceneHighscore::FileName) + ".tmp").c_str(), F_OK) == 0);
 }

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 #include "Board.h"
 #include "Image.h"
+#include "LevelCheck.h"
 #include "SceneGame.h"
-#include "support/AutoPlayer.h"
+#include "support/Difficulty.h"
 #include "support/GameSession.h"
 #include "support/Harness.h"
+#include "support/ReactionPlayer.h"
 
 namespace {
 
@@ -32,20 +39,79 @@ bool overlaps(const Box& a, const Box& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+std::string levelPath(int number) { return std::string(PALLETTO_SOURCE_DIR) + "/levels/" + std::to_string(number) + ".lvl"; }
+
 int shippedLevelCount()
 {
     int count = 0;
-    while (std::ifstream(std::string(PALLETTO_SOURCE_DIR) + "/levels/" + std::to_string(count + 1) + ".lvl"))
+    while (std::ifstream(levelPath(count + 1)))
         ++count;
     return count;
 }
+
+// The value of the level's "tiles" line.
+std::string tilesOf(int number)
+{
+    std::ifstream in(levelPath(number));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, 6, "tiles=") == 0)
+            return line.substr(6);
+    return "";
+}
+
+difficulty::Table recordedFigures()
+{
+    difficulty::Table table;
+    difficulty::readTable(std::string(PALLETTO_SOURCE_DIR) + "/docs/difficulty.txt", table);
+    return table;
+}
+
+// Seeds of every proof: the sweep's.
+constexpr int ProofSeeds = 5;
 
 class ShippedLevels : public testing::TestWithParam<int> {
 protected:
     void SetUp() override { harness::openGameRun(false); }
 };
 
-TEST(ShippedLevelSet, HasTwelveLevelsOrMore) { EXPECT_GE(shippedLevelCount(), 12); }
+TEST(ShippedLevelSet, HasThirtyLevelsEachOnABoardOfItsOwn)
+{
+    EXPECT_EQ(shippedLevelCount(), 30);
+    std::map<std::string, int> boards;
+    for (int level = 1; level <= shippedLevelCount(); ++level) {
+        const std::string tiles = tilesOf(level);
+        EXPECT_FALSE(tiles.empty()) << "level " << level;
+        const auto seen = boards.emplace(tiles, level);
+        EXPECT_TRUE(seen.second) << "levels " << seen.first->second << " and " << level << " share a board";
+    }
+}
+
+// The recorded d-pad figures fall with no spike: no level is easier than the
+// one before by more than one rung of the ladder; the first three teach and
+// the last is still won with about a person's reaction time.
+TEST(ShippedLevelSet, DifficultyCurveIsSteady)
+{
+    const difficulty::Table table = recordedFigures();
+    ASSERT_EQ(static_cast<int>(table.size()), shippedLevelCount()) << "docs/difficulty.txt lacks levels";
+    int previousRung = -1;
+    for (const auto& entry : table) {
+        const int level = entry.first;
+        const difficulty::Figures& f = entry.second;
+        EXPECT_GE(difficulty::rungOf(f.touch), 0) << "level " << level << ": touch figure " << f.touch << " off the ladder";
+        const int rung = difficulty::rungOf(f.pad);
+        EXPECT_GE(rung, 0) << "level " << level << ": d-pad figure " << f.pad << " off the ladder";
+        if (previousRung >= 0) {
+            EXPECT_LE(rung, previousRung + 1) << "level " << level << " is easier than the one before by more than a rung";
+        }
+        previousRung = rung;
+        if (level <= 3) {
+            EXPECT_GE(f.pad, 150) << "level " << level;
+        }
+    }
+    ASSERT_FALSE(table.empty());
+    EXPECT_GE(table.rbegin()->second.pad, 20);
+}
 
 // Every piece of the board lies inside the view, above the score strip and
 // clear of the pause and quit buttons; every truck starts out of sight.
@@ -91,14 +157,59 @@ TEST_P(ShippedLevels, LiesInTheViewClearOfTheHudAndTrucksDriveIn)
     }
 }
 
-TEST_P(ShippedLevels, IsWonByTheAutomatedPlayer)
+TEST_P(ShippedLevels, PassesTheCheckerWithoutAWarning)
 {
-    const harness::PlayResult result = harness::playLevel(GetParam());
-    EXPECT_TRUE(result.won) << "lost " << result.lost << " after " << result.steps << " steps";
-    std::cout << "level " << GetParam() << ": score " << result.score << ", lost " << result.lost << ", "
-              << result.taps << " taps, " << result.steps << " steps\n";
+    for (const LevelProblem& problem : checkLevel(levelPath(GetParam())))
+        ADD_FAILURE() << describe(problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, ShippedLevels, testing::Range(1, shippedLevelCount() + 1));
+
+// Levels whose proofs run: all, or those PALLETTO_PROOF_LEVELS lists (the
+// emulated ARM suite runs a few, as every proof there takes minutes).
+bool provedHere(int level)
+{
+    const char* chosen = std::getenv("PALLETTO_PROOF_LEVELS");
+    if (!chosen || !*chosen)
+        return true;
+    std::istringstream list(chosen);
+    int n = 0;
+    while (list >> n)
+        if (n == level)
+            return true;
+    return false;
+}
+
+class LevelProof : public testing::TestWithParam<std::tuple<int, harness::Controls>> {
+protected:
+    void SetUp() override { harness::openGameRun(false); }
+};
+
+// Won with no crate lost on every seed by the reaction-limited player at the
+// level's recorded figure, by touch and by d-pad.
+TEST_P(LevelProof, IsWonAtItsRecordedFigure)
+{
+    const int level = std::get<0>(GetParam());
+    const harness::Controls controls = std::get<1>(GetParam());
+    if (!provedHere(level))
+        GTEST_SKIP() << "PALLETTO_PROOF_LEVELS leaves level " << level << " out";
+    const difficulty::Table table = recordedFigures();
+    ASSERT_TRUE(table.count(level)) << "no figures recorded for level " << level;
+    const int reaction = controls == harness::Controls::Touch ? table.at(level).touch : table.at(level).pad;
+    ASSERT_GE(reaction, 0);
+    for (int seed = 1; seed <= ProofSeeds; ++seed) {
+        const harness::ReactionResult result = harness::playWithReaction(level, static_cast<unsigned>(seed), reaction, controls);
+        EXPECT_TRUE(result.won) << "seed " << seed << " at reaction " << reaction << ": lost " << result.lost
+                                << " after " << result.steps << " steps";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, LevelProof,
+                         testing::Combine(testing::Range(1, shippedLevelCount() + 1),
+                                          testing::Values(harness::Controls::Touch, harness::Controls::Pad)),
+                         [](const testing::TestParamInfo<std::tuple<int, harness::Controls>>& param) {
+                             return std::to_string(std::get<0>(param.param)) +
+                                    (std::get<1>(param.param) == harness::Controls::Touch ? "_Touch" : "_Pad");
+                         });
 
 }  // namespace

@@ -1,39 +1,67 @@
 #!/usr/bin/env bash
-# Runs the real program headless. "quit": it must keep running until SIGTERM
-# (which SDL turns into a quit event) and then exit 0. "fail": with a video
-# driver that does not exist it must print "Failed to init app" and exit 1.
+# Runs the real program headless.
+#   quit:   it must keep running until SIGTERM (which SDL turns into a quit
+#           event) and then exit 0.
+#   silent: the same with a sound driver that does not exist: it must say once
+#           that it found no sound device and play on without sound.
+#   fail:   with a video driver that does not exist it must print "Failed to
+#           init app" and exit 1, with or without a sound device.
 # Usage: program_smoke.sh MODE [EMULATOR...] PROGRAM (an emulator runs a cross-built program).
+# The program runs on the SDL of the library path, so LD_LIBRARY_PATH chooses
+# SDL 1.2 or its compatibility library over SDL2.
 set -u
 mode=$1
 shift
 program=("$@")
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
-case "$mode" in
-quit)
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${program[@]}" 2>"$err" &
+nosound="No sound device found: playing without sound"
+
+# Runs the program until it is up, lets it run a moment, ends it with SIGTERM
+# and checks for status 0. The first argument tests whether it is up.
+run_until_terminated() {
+  local up_test=$1 audio=$2
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=$audio "${program[@]}" 2>"$err" &
   pid=$!
-  # SIGTERM only becomes a quit event once SDL is up. The music tracks stay
-  # open once the catalogue has loaded, which comes after SDL: wait for that
-  # rather than for a fixed time, which a loaded machine or an emulator overruns.
-  up=""
+  # SIGTERM only becomes a quit event once SDL is up: wait for the sign of
+  # that rather than for a fixed time, which a loaded machine or an emulator overruns.
+  local up=""
   while [ "$SECONDS" -lt 120 ]; do
     kill -0 "$pid" 2>/dev/null || { echo "program ended by itself"; cat "$err"; exit 1; }
-    if ls -l "/proc/$pid/fd" 2>/dev/null | grep -q '/media/music_'; then up=1; break; fi
+    if "$up_test"; then up=1; break; fi
     sleep 0.1
   done
-  [ -n "$up" ] || { echo "program did not load its media within two minutes"; kill -KILL "$pid"; exit 1; }
+  [ -n "$up" ] || { echo "program did not start within two minutes"; kill -KILL "$pid"; exit 1; }
   # Running the loop for a moment shows it does not end by itself.
   sleep 1
   kill -0 "$pid" 2>/dev/null || { echo "program ended by itself"; cat "$err"; exit 1; }
   kill -TERM "$pid"
   wait "$pid"; status=$?
   [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$err"; exit 1; }
+}
+# The music tracks stay open once the catalogue has loaded, which comes after SDL.
+music_open() { ls -l "/proc/$pid/fd" 2>/dev/null | grep -q '/media/music_'; }
+# Without sound no track loads; the message comes after SDL is up.
+said_no_sound() { grep -qx "$nosound" "$err"; }
+
+case "$mode" in
+quit)
+  run_until_terminated music_open dummy
+  ! grep -q "$nosound" "$err" || { echo "claimed to have no sound device"; exit 1; }
+  ;;
+silent)
+  run_until_terminated said_no_sound no_such_driver
+  [ "$(grep -c . "$err")" -eq 1 ] || { echo "stderr was not that one line:"; cat "$err"; exit 1; }
   ;;
 fail)
-  SDL_VIDEODRIVER=no_such_driver SDL_AUDIODRIVER=dummy "${program[@]}" 2>"$err"; status=$?
-  [ "$status" -eq 1 ] || { echo "exit status $status"; exit 1; }
-  grep -qx "Failed to init app" "$err" || { echo "stderr was:"; cat "$err"; exit 1; }
+  # Five starts each: a sound thread left running by a failed start crashed
+  # the end of the process about every second time.
+  for audio in dummy no_such_driver dummy no_such_driver dummy no_such_driver dummy no_such_driver dummy \
+    no_such_driver; do
+    SDL_VIDEODRIVER=no_such_driver SDL_AUDIODRIVER=$audio "${program[@]}" 2>"$err"; status=$?
+    [ "$status" -eq 1 ] || { echo "exit status $status with sound driver $audio"; exit 1; }
+    [ "$(cat "$err")" = "Failed to init app" ] || { echo "stderr with sound driver $audio was:"; cat "$err"; exit 1; }
+  done
   ;;
 esac
 echo "ok"

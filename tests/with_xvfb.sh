@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command with DISPLAY set to a fresh Xvfb of its own (1280x1024), which
-# is stopped afterwards; the command's exit status is the script's.
+# is stopped afterwards; the command's exit status is the script's. The X
+# clients the command starts go through tests/x11_retry.sh, which starts one
+# again when this server refuses its connection.
 set -euo pipefail
 work=$(mktemp -d)
 cleanup() {

@@ -4,6 +4,7 @@
 # the game. Usage: x11_journeys.sh TEST_BINARY [GTEST_FILTER]
 # Run it in an X server of its own: tests/with_xvfb.sh tests/x11_journeys.sh ...
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 binary=$(realpath "$1")
 # The suite runs from the run directory beside it, where media/ and levels/ are.
 cd "$(dirname "$binary")/../run"
@@ -20,6 +21,6 @@ tests=$("$binary" --gtest_list_tests --gtest_filter="$filter" | awk '/^[^ ]/ {su
 [ -n "$tests" ] || { echo "no journey matches $filter"; exit 1; }
 failed=0
 for test in $tests; do
-  "$binary" --gtest_filter="$test" || failed=1
+  "$here/x11_retry.sh" "$binary" --gtest_filter="$test" || failed=1
 done
 exit "$failed"

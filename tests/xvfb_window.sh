@@ -5,34 +5,19 @@
 # for the menu, a press at window pixel (180, 270) lands on game pixel (60, 90),
 # the "Play" item, which lights up; "Quit" leads to the credits, a click there
 # ends the program, and it ends with status 0.
-# Run it in an X server of its own: tests/with_xvfb.sh tests/xvfb_window.sh ROOT
+# Run it in an X server of its own: tests/with_xvfb.sh tests/xvfb_window.sh LAUNCHER RUN_DIR
+# (LAUNCHER: tools/launch.sh; RUN_DIR: the run folder of the build to play).
 set -euo pipefail
-root=$1
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+launcher=$1
+run_dir=$2
+# shellcheck source=x11_game.sh
+source "$(dirname "$0")/x11_game.sh"
 
-# No sound card here: the dummy audio driver stands in for one.
-SDL_AUDIODRIVER=dummy "$root/tools/launch.sh" >"$work/game.log" 2>&1 &
-game=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Palletto$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window appeared"; cat "$work/game.log"; exit 1; }
-geometry=$(xwininfo -id "$window")
-width=$(awk '/Width:/ {print $2}' <<<"$geometry")
-height=$(awk '/Height:/ {print $2}' <<<"$geometry")
-[ "$width" = 960 ] && [ "$height" = 720 ] || { echo "window is ${width}x${height}, not 960x720"; exit 1; }
+start_game "$launcher" "$run_dir"
 
 # The window's content, brought back to game pixels.
 shot() {
-  /usr/bin/import -window "$window" "$work/raw.png"
+  x /usr/bin/import -window "$window" "$work/raw.png"
   /usr/bin/convert "$work/raw.png" -filter point -resize 320x240\! "$work/$1.png"
 }
 # Normalised root-mean-square difference of two pictures, or of a region of them.
@@ -43,16 +28,11 @@ rmse() {
   { /usr/bin/compare -metric RMSE "$work/a.png" "$work/b.png" null: 2>&1 || true; } | sed -E 's/.*\((.*)\)/\1/'
 }
 below() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a < b)}'; }
-# A press held long enough for the game's 10 ms steps to see it: a press and
-# its release read in the same step leave no trace, and xdotool's own click is
-# that fast.
-click() {
-  xdotool mousemove --window "$window" "$1" "$2" mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
-}
+# xdotool's own click: the press and its release come within a millisecond or
+# two, often read in the same 10 ms step of the game, which still counts it once.
+click() { x xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
-media="$root/build/run/media"
+media="$run_dir/media"
 sleep 2  # the first frames come after the media has loaded
 shot splash
 splash_vs_picture=$(rmse "$work/splash.png" "$media/bg_splash.png")
@@ -64,16 +44,16 @@ shot menu
 menu_vs_title=$(rmse "$work/menu.png" "$media/bg_title.png")
 below "$menu_vs_title" 0.2 || { echo "menu not shown after a click (difference $menu_vs_title)"; exit 1; }
 
-xdotool mousemove --window "$window" 180 270 mousedown 1
+x xdotool mousemove --window "$window" 180 270 mousedown 1
 sleep 1
 shot pressed
 play_band=$(rmse "$work/pressed.png" "$media/bg_title.png" 86x37+18+79)
 other_band=$(rmse "$work/pressed.png" "$media/bg_title.png" 86x37+18+116)
 # Slide off the item before letting go, so the press is cancelled, as a
 # player's finger would: slowly enough for the game to see the move first.
-xdotool mousemove --window "$window" 600 600
+x xdotool mousemove --window "$window" 600 600
 sleep 0.3
-xdotool mouseup 1
+x xdotool mouseup 1
 below "$other_band" 0.1 || { echo "the second item changed (difference $other_band)"; exit 1; }
 below 0.02 "$play_band" || { echo "the Play item did not light up (difference $play_band)"; exit 1; }
 # "Quit" (game pixels (60, 208)) opens the credits; a click there ends the game.
@@ -83,11 +63,6 @@ shot credits
 credits_vs_backdrop=$(rmse "$work/credits.png" "$media/bg_general.png")
 below "$credits_vs_backdrop" 0.2 || { echo "the credits did not open (difference $credits_vs_backdrop)"; exit 1; }
 click 480 360
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game" 2>/dev/null; then echo "the game did not end from the credits"; exit 1; fi
-status=0
-wait "$game" || status=$?
-game=""
-[ "$status" = 0 ] || { echo "the game ended with status $status"; cat "$work/game.log"; exit 1; }
+end_game
 echo "ok: splash $splash_vs_picture, menu $menu_vs_title, Play band $play_band, next band $other_band," \
   "credits $credits_vs_backdrop, status 0"

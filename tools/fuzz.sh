@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash tools/install-packages.sh tools/packages.txt tools/sanitizers/packages.txt
+bash tools/install-packages.sh tools/packages.txt tools/test-packages.txt tools/sanitizers/packages.txt
 build=build-fuzz
 seconds=${FUZZ_SECONDS:-60}
 

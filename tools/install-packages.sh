@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the missing Debian packages of the given lists (default: tools/packages.txt).
+# Installs the missing Debian packages of the given lists (default: tools/packages.txt, what playing needs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 

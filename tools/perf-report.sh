@@ -10,7 +10,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash tools/install-packages.sh tools/packages.txt tools/perf-packages.txt
+bash tools/install-packages.sh tools/packages.txt tools/test-packages.txt tools/perf-packages.txt
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"${JOBS:-$(nproc)}" --target palletto palletto_bench palletto_tests palletto_workload
 out=$(mktemp -d)

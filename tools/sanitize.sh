@@ -3,14 +3,15 @@
 # LeakSanitizer in build-sanitize/ and runs it; the first report fails the run.
 # The media and sound generators and the screenshot tool are offline tools
 # whose checks run in the plain suite; here only the game, its tests and the
-# level checker are built. The X server checks are left to the plain suite
-# too: they run the system's SDL2, X and D-Bus libraries, whose own
-# allocations kept until exit LeakSanitizer would report.
+# level checker are built. The X server checks and the program's runs on SDL
+# 1.2 over SDL2 are left to the plain suite too: they run the system's SDL2, X
+# and D-Bus libraries, whose own allocations kept until exit LeakSanitizer
+# would report.
 # Extra arguments go to ctest (for example -R Highscore).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash tools/install-packages.sh tools/packages.txt tools/sanitizers/packages.txt
+bash tools/install-packages.sh tools/packages.txt tools/test-packages.txt tools/sanitizers/packages.txt
 build=${SANITIZE_BUILD_DIR:-build-sanitize}
 jobs=${JOBS:-$(nproc)}
 
@@ -23,4 +24,4 @@ cmake --build "$build" -j"$jobs" --target palletto palletto_tests levelcheck
 # shellcheck source=sanitizers/env.sh
 source "$root/tools/sanitizers/env.sh"
 cd "$build"
-ctest --output-on-failure -j"$jobs" --timeout 600 -E '^(mediagen|soundgen|screenshots|x11)\.' "$@"
+ctest --output-on-failure -j"$jobs" --timeout 600 -E '^(mediagen|soundgen|screenshots|x11|sdl2)\.' "$@"

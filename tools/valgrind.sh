@@ -4,14 +4,17 @@
 #   by buttons: splash, menu, a game paused and resumed, level 1 won, level 2
 #     lost, the high score keyboard, menu, credits;
 #   by touch only, without a joystick: the same road;
+#   by a desktop keyboard alone: level 1 won, level 2 quit while paused, the
+#     name typed on the keys;
 #   the tutorial: menu, the four how-to-play pages, menu, credits.
 # Each journey runs in its own process, JOBS of them at once. Fails on any
 # memcheck error or on a byte definitely lost.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash tools/install-packages.sh tools/packages.txt tools/perf-packages.txt
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash tools/install-packages.sh tools/packages.txt tools/test-packages.txt tools/perf-packages.txt
+# A play-only build/ leaves out the tests: turn them on.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALLETTO_TESTS=ON -DPALLETTO_TOOLS=ON >/dev/null
 cmake --build build -j"${JOBS:-$(nproc)}" --target palletto_tests
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
@@ -19,6 +22,7 @@ cd build/run
 
 journeys="GameJourney.ByButtonsFromTheSplashToTheTableAndOut
 GameJourney.ByTouchOnlyWithoutAJoystick
+GameJourney.ByKeyboardAloneFromTheSplashToTheTableAndOut
 GameJourney.TutorialAndBackKeepTheMenuMusicRunning"
 
 export LOGS=$logs

@@ -3,7 +3,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cmath>
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,34 +29,63 @@ Cell cellOf(float x, float y) { return Cell(static_cast<int>(std::floor(x + 0.00
 
 Cell stepFrom(const Cell& cell, int d) { return Cell(cell.first + directionStepX(d), cell.second + directionStepY(d)); }
 
-// The board as a player reads it off the screen.
+// The board as a player reads it off the screen: what stands in each cell.
+// Crates are kept apart, since they are all that moves.
 struct View {
-    std::map<Cell, const BoardObject*> cells;
+    int width = 0;
+    int height = 0;
+    std::vector<const BoardObject*> grid;
     std::vector<const BoardObject*> crates;
 
-    explicit View(const GameState& state)
+    explicit View(const GameState& state) : width(state.level.width), height(state.level.height)
     {
+        grid.assign(static_cast<std::size_t>(std::max(width * height, 0)), nullptr);
         for (const BoardObject* object : state.objects) {
             if (object->kind == Crate) {
                 crates.push_back(object);
                 continue;
             }
-            const Cell cell = cellOf(object->position.x, object->position.y);
             // A gate cell shows the gate, whatever stands under it; a truck is
             // drawn where it stands, and its bay is where it parks.
-            if (object->kind == Gate)
-                cells[cell] = object;
-            else if (object->kind == Conveyor && !cells.count(cell))
-                cells[cell] = object;
-            else if (object->kind == Truck)
-                cells.emplace(cellOf(object->home.x, object->home.y), object);
+            const Cell cell = object->kind == Truck ? cellOf(object->home.x, object->home.y)
+                                                    : cellOf(object->position.x, object->position.y);
+            const int i = index(cell);
+            if (i < 0)
+                continue;
+            const BoardObject*& slot = grid[static_cast<std::size_t>(i)];
+            if (object->kind == Gate || (!slot && (object->kind == Conveyor || object->kind == Truck)))
+                slot = object;
         }
     }
 
     const BoardObject* at(const Cell& cell) const
     {
-        const auto found = cells.find(cell);
-        return found == cells.end() ? nullptr : found->second;
+        const int i = index(cell);
+        return i < 0 ? nullptr : grid[static_cast<std::size_t>(i)];
+    }
+
+    // What a cell holds, in a few letters: the key under which its distances are kept.
+    std::string layout() const
+    {
+        std::string text = std::to_string(width) + "x" + std::to_string(height) + ":";
+        for (const BoardObject* object : grid) {
+            if (!object) {
+                text += '.';
+                continue;
+            }
+            text += static_cast<char>('a' + object->kind);
+            text += static_cast<char>('0' + object->direction + (object->isSwitch ? 4 : 0));
+            text += static_cast<char>('0' + object->colour);
+        }
+        return text;
+    }
+
+    // Entry of the cell in grid, or -1 off the board.
+    int index(const Cell& cell) const
+    {
+        if (cell.first < 0 || cell.first >= width || cell.second < 0 || cell.second >= height)
+            return -1;
+        return cell.second * width + cell.first;
     }
 };
 
@@ -65,37 +97,38 @@ int exitDirection(const BoardObject& cell, bool switchState)
     return cell.direction;
 }
 
-// Cells from each cell to the nearest gate of each colour, switches set at will.
+// Cells from each cell to the nearest gate of each colour, switches set at
+// will. The board never changes during a level, so they are worked out once
+// per board layout.
 struct Distances {
-    std::map<Cell, std::vector<int>> toGate;
+    int width = 0;
+    int height = 0;
+    std::vector<int> toGate;
 
-    explicit Distances(const View& view)
+    explicit Distances(const View& view) : width(view.width), height(view.height)
     {
-        for (const auto& entry : view.cells)
-            toGate[entry.first] = std::vector<int>(ColourCount, Unreachable);
-        for (const auto& entry : view.cells) {
-            if (entry.second->kind == Gate)
-                toGate[entry.first][entry.second->colour] = 0;
-        }
+        toGate.assign(view.grid.size() * ColourCount, Unreachable);
+        for (std::size_t i = 0; i < view.grid.size(); ++i)
+            if (view.grid[i] && view.grid[i]->kind == Gate)
+                toGate[i * ColourCount + static_cast<std::size_t>(view.grid[i]->colour)] = 0;
         bool changed = true;
         while (changed) {
             changed = false;
-            for (const auto& entry : view.cells) {
-                const BoardObject& cell = *entry.second;
-                if (cell.kind == Gate)
+            for (std::size_t i = 0; i < view.grid.size(); ++i) {
+                const BoardObject* cell = view.grid[i];
+                if (!cell || cell->kind == Gate)
                     continue;
+                const Cell here(static_cast<int>(i) % width, static_cast<int>(i) / width);
                 for (int colour = 0; colour < ColourCount; ++colour) {
-                    int best = toGate[entry.first][colour];
+                    int& best = toGate[i * ColourCount + static_cast<std::size_t>(colour)];
                     for (bool setting : {true, false}) {
-                        if (setting == false && !(cell.kind == Conveyor && cell.isSwitch))
+                        if (!setting && !(cell->kind == Conveyor && cell->isSwitch))
                             continue;
-                        const int next = distance(stepFrom(entry.first, exitDirection(cell, setting)), colour);
-                        if (next < Unreachable && next + 1 < best)
+                        const int next = distance(stepFrom(here, exitDirection(*cell, setting)), colour);
+                        if (next < Unreachable && next + 1 < best) {
                             best = next + 1;
-                    }
-                    if (best < toGate[entry.first][colour]) {
-                        toGate[entry.first][colour] = best;
-                        changed = true;
+                            changed = true;
+                        }
                     }
                 }
             }
@@ -104,8 +137,9 @@ struct Distances {
 
     int distance(const Cell& cell, int colour) const
     {
-        const auto found = toGate.find(cell);
-        return found == toGate.end() ? Unreachable : found->second[colour];
+        if (cell.first < 0 || cell.first >= width || cell.second < 0 || cell.second >= height)
+            return Unreachable;
+        return toGate[static_cast<std::size_t>((cell.second * width + cell.first) * ColourCount + colour)];
     }
 
     // The way a switch should stand for a crate of this colour: towards its
@@ -122,6 +156,18 @@ struct Distances {
         return falseCell && falseCell->kind == Gate;
     }
 };
+
+const Distances& distancesFor(const View& view)
+{
+    static std::string layout;
+    static std::unique_ptr<Distances> distances;
+    std::string now = view.layout();
+    if (!distances || now != layout) {
+        distances.reset(new Distances(view));
+        layout = std::move(now);
+    }
+    return *distances;
+}
 
 // The cell where a crate makes its next choice: the one it stands on while it
 // waits, or the one it is heading for.
@@ -174,7 +220,7 @@ const BoardObject* AutoPlayer::choose() const
     if (game.isPaused() || game.isEnding())
         return nullptr;
     const View view(state);
-    const Distances distances(view);
+    const Distances& distances = distancesFor(view);
 
     // For every switch, what the first crate to reach it needs.
     std::map<const BoardObject*, Need> needs;
@@ -213,26 +259,6 @@ const BoardObject* AutoPlayer::choose() const
         }
     }
     return urgent;
-}
-
-PlayResult playLevel(int number, int maxSteps)
-{
-    // The same crates every run, so the recorded results can be reproduced.
-    srand(static_cast<unsigned>(number));
-    enterGame(number, 0);
-    SceneGame& game = gameScene();
-    AutoPlayer player;
-    PlayResult result;
-    const std::uint64_t start = stepCount();
-    while (!game.isEnding() && static_cast<int>(stepCount() - start) < maxSteps) {
-        if (player.act())
-            ++result.taps;
-    }
-    result.won = game.isEnding() && game.isWon();
-    result.score = game.getState().score;
-    result.lost = game.getState().lostCount;
-    result.steps = static_cast<int>(stepCount() - start);
-    return result;
 }
 
 }  // namespace harness

@@ -137,6 +137,44 @@ void pointerMove(int x, int y) { pushMouse(SDL_MOUSEMOTION, x, y); }
 void pointerPress() { pushMouse(SDL_MOUSEBUTTONDOWN, 0, 0); }
 void pointerRelease() { pushMouse(SDL_MOUSEBUTTONUP, 0, 0); }
 
+void keyDown(int key, std::uint16_t character)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = static_cast<SDLKey>(key);
+    event.key.keysym.unicode = character;
+    SDL_PushEvent(&event);
+}
+
+void keyUp(int key)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYUP;
+    event.key.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    event.key.keysym.sym = static_cast<SDLKey>(key);
+    SDL_PushEvent(&event);
+}
+
+void keyTap(int key, std::uint16_t character)
+{
+    keyDown(key, character);
+    keyUp(key);
+}
+
+void joystickEvent(int button, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.which = 0;
+    event.jbutton.button = static_cast<Uint8>(button);
+    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
 std::string currentScene()
 {
     tovi::Scene* scene = app().getCurrentScene();

@@ -46,6 +46,16 @@ void pointerMove(int x, int y);
 void pointerPress();
 void pointerRelease();
 
+// Key events, queued as real SDL events and read at the start of the next step:
+// an SDL key symbol and the character SDL reports with the press (0: none).
+void keyDown(int key, std::uint16_t character = 0);
+void keyUp(int key);
+// A press and its release read in the same step, as a quick tap arrives.
+void keyTap(int key, std::uint16_t character = 0);
+// A joystick 0 button event, read at the start of the next step (the held
+// buttons above stand for the joystick's polled state instead).
+void joystickEvent(int button, bool down);
+
 // Name of the current scene, or "" before the first switch.
 std::string currentScene();
 

@@ -29,11 +29,16 @@ int Journey::run(std::uint64_t maxSteps)
     return programMain(1, argv);
 }
 
-void Journey::press(std::uint16_t buttons) { queue.push_back({Action::Press, buttons, 0, 0, 4}); }
+void Journey::press(std::uint16_t buttons) { queue.push_back({Action::Press, buttons, 0, 0, 4, {}}); }
 
-void Journey::tap(int x, int y) { queue.push_back({Action::Tap, 0, x, y, 3}); }
+void Journey::tap(int x, int y) { queue.push_back({Action::Tap, 0, x, y, 3, {}}); }
 
-void Journey::wait(int n) { queue.push_back({Action::Wait, 0, 0, 0, n}); }
+void Journey::keys(std::deque<std::pair<int, std::uint16_t>> pressed)
+{
+    queue.push_back({Action::Keys, 0, 0, 0, 3, std::move(pressed)});
+}
+
+void Journey::wait(int n) { queue.push_back({Action::Wait, 0, 0, 0, n, {}}); }
 
 std::string Journey::scene() const
 {
@@ -66,6 +71,14 @@ void Journey::onStep()
             harness::pointerPress();
         } else if (actionStep == 2) {
             harness::pointerRelease();
+        }
+        break;
+    case Action::Keys:
+        if (actionStep == 0) {
+            for (const auto& k : action.keys)
+                harness::keyDown(k.first, k.second);
+            for (const auto& k : action.keys)
+                harness::keyUp(k.first);
         }
         break;
     case Action::Wait:

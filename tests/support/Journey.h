@@ -5,16 +5,19 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace journey {
 
-// One scripted input that takes some steps: buttons held and released, or a tap.
+// One scripted input that takes some steps: buttons held and released, a tap,
+// or keys of a desktop keyboard.
 struct Action {
-    enum Kind { Press, Tap, Wait } kind;
+    enum Kind { Press, Tap, Wait, Keys } kind;
     std::uint16_t buttons;
     int x;
     int y;
     int steps;
+    std::deque<std::pair<int, std::uint16_t>> keys;
 };
 
 class Journey {
@@ -35,6 +38,11 @@ public:
     void press(std::uint16_t buttons);
     // Pointer moved to (x, y) and pressed in this step, released two steps later.
     void tap(int x, int y);
+    // Keys pressed and released within one step, the way a quick tap on a
+    // desktop keyboard arrives (several at once make a diagonal), then two
+    // steps for the scenes to see them: SDL key symbols with their characters.
+    void keys(std::deque<std::pair<int, std::uint16_t>> pressed);
+    void key(int symbol, std::uint16_t character = 0) { keys({{symbol, character}}); }
     // Lets n steps pass.
     void wait(int n);
 

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     std::fclose(out);
 
     HighscoreTable table;
-    require(table.read(path), "a readable file was refused");
+    require(table.read(path) == HighscoreTable::FileState::Read, "a readable file was refused");
     require(table.size() <= HighscoreTable::Shown, "more entries kept than shown");
     const HighscoreTable::Entries& entries = table.getEntries();
     for (auto it = entries.begin(); it != entries.end(); ++it) {

@@ -1,7 +1,9 @@
-// mediagen: draws every picture of the image catalogue, checks shipped pictures, renders review sheets.
+// mediagen: draws every picture of the image catalogue and the desktop icon, checks shipped pictures, renders review sheets.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "Icon.h"
 #include "MediaSet.h"
 #include "ResourceManager.h"
 #include "Sheets.h"
@@ -11,6 +13,8 @@ const char* const Usage =
     "usage: mediagen --out DIR          write every catalogue picture into DIR\n"
     "       mediagen --compare DIR REF  compare the catalogue pictures of DIR and REF pixel by pixel\n"
     "       mediagen --sheets DIR       write a contact sheet and screen mock-ups into DIR\n"
+    "       mediagen --icons DIR        write the desktop icon in every size into DIR\n"
+    "       mediagen --compare-icons DIR REF  compare the icons of DIR and REF pixel by pixel\n"
     "       add --font FILE to use another Terminus Font bold .otb\n";
 
 std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
@@ -37,11 +41,25 @@ int writeAll(const MediaSet& media, const std::string& folder)
     return 0;
 }
 
-int compareAll(const std::string& folder, const std::string& reference)
+std::string iconFile(int size) { return "palletto-" + std::to_string(size) + ".png"; }
+
+int writeIcons(const std::string& folder)
+{
+    for (int size : IconSizes) {
+        const std::string path = folder + "/" + iconFile(size);
+        if (!appIcon(size).writePng(path)) {
+            std::fprintf(stderr, "mediagen: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int compareFiles(const std::vector<std::string>& names, const std::string& folder, const std::string& reference,
+                 const char* target)
 {
     int differing = 0;
-    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue()) {
-        const std::string name = baseName(entry.file);
+    for (const std::string& name : names) {
         std::string why;
         if (!samePngPixels(folder + "/" + name, reference + "/" + name, why)) {
             std::fprintf(stderr, "mediagen: %s: %s\n", name.c_str(), why.c_str());
@@ -49,8 +67,24 @@ int compareAll(const std::string& folder, const std::string& reference)
         }
     }
     if (differing)
-        std::fprintf(stderr, "mediagen: %d pictures differ; regenerate media/ with the media_pictures target\n", differing);
+        std::fprintf(stderr, "mediagen: %d pictures differ; regenerate them with the %s target\n", differing, target);
     return differing ? 1 : 0;
+}
+
+int compareAll(const std::string& folder, const std::string& reference)
+{
+    std::vector<std::string> names;
+    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue())
+        names.push_back(baseName(entry.file));
+    return compareFiles(names, folder, reference, "media_pictures");
+}
+
+int compareIcons(const std::string& folder, const std::string& reference)
+{
+    std::vector<std::string> names;
+    for (int size : IconSizes)
+        names.push_back(iconFile(size));
+    return compareFiles(names, folder, reference, "desktop_icons");
 }
 }  // namespace
 
@@ -62,10 +96,10 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--font" && i + 1 < argc)
             font = argv[++i];
-        else if ((arg == "--out" || arg == "--sheets") && i + 1 < argc) {
+        else if ((arg == "--out" || arg == "--sheets" || arg == "--icons") && i + 1 < argc) {
             mode = arg;
             first = argv[++i];
-        } else if (arg == "--compare" && i + 2 < argc) {
+        } else if ((arg == "--compare" || arg == "--compare-icons") && i + 2 < argc) {
             mode = arg;
             first = argv[++i];
             second = argv[++i];
@@ -80,6 +114,10 @@ int main(int argc, char** argv)
     }
     if (mode == "--compare")
         return compareAll(first, second);
+    if (mode == "--compare-icons")
+        return compareIcons(first, second);
+    if (mode == "--icons")
+        return writeIcons(first);
     MediaSet media;
     std::string why;
     if (!media.build(font, why)) {

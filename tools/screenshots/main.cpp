@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "BoardObject.h"
 #include "MessageQueue.h"
 #include "SceneGame.h"
+#include "Text.h"
 #include "support/AutoPlayer.h"
 #include "support/GameSession.h"
 #include "support/Harness.h"
@@ -37,8 +40,10 @@ constexpr const char* Usage =
     "  paused:N[:STEPS]      the same, then paused\n"
     "  won:N                 level N won by the automated player\n"
     "  failed:N              level N left alone until it is lost\n"
-    "Each state is saved as OUTPUT_DIR/<state with ':' as '-'>.png; with --check\n"
-    "nothing is written and the run fails unless every file already shows its state.\n";
+    "  levels                every level there is, numbered, as its trucks park\n"
+    "Each state is saved as OUTPUT_DIR/<state with ':' as '-'>.png, enlarged N times\n"
+    "with whole pixels (1 by default); with --check nothing is written and the run\n"
+    "fails unless every file already shows its state.\n";
 
 int scale = 1;
 
@@ -48,24 +53,75 @@ struct Picture {
     std::vector<media::Rgba> pixels;
 };
 
-// The screen, enlarged `scale` times with whole pixels.
+// The screen as it is now.
 Picture capture()
 {
     SDL_Surface* surface = harness::app().getWindow().getScreen();
     const std::vector<std::uint16_t> pixels = screen::snapshot();
     Picture picture;
-    picture.width = surface->w * scale;
-    picture.height = surface->h * scale;
-    picture.pixels.reserve(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            Uint8 r = 0, g = 0, b = 0;
-            SDL_GetRGB(pixels[static_cast<std::size_t>((y / scale) * surface->w + x / scale)], surface->format, &r,
-                       &g, &b);
-            picture.pixels.push_back({r, g, b, 255});
-        }
+    picture.width = surface->w;
+    picture.height = surface->h;
+    picture.pixels.reserve(pixels.size());
+    for (const std::uint16_t pixel : pixels) {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        picture.pixels.push_back({r, g, b, 255});
     }
     return picture;
+}
+
+const media::Rgba& at(const Picture& picture, int x, int y)
+{
+    return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+}
+
+Picture blank(int width, int height, media::Rgba colour)
+{
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour);
+    return picture;
+}
+
+// Enlarged `factor` times with whole pixels.
+Picture enlarged(const Picture& picture, int factor)
+{
+    Picture big = blank(picture.width * factor, picture.height * factor, {});
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x)
+            big.pixels[static_cast<std::size_t>(y * big.width + x)] = at(picture, x / factor, y / factor);
+    return big;
+}
+
+// Half the size, each pixel the rounded mean of a 2x2 block: no pixel of the
+// original is dropped, so thin belts and outlines stay visible.
+Picture halved(const Picture& picture)
+{
+    Picture half = blank(picture.width / 2, picture.height / 2, {});
+    for (int y = 0; y < half.height; ++y) {
+        for (int x = 0; x < half.width; ++x) {
+            int r = 2, g = 2, b = 2;
+            for (int i = 0; i < 4; ++i) {
+                const media::Rgba& p = at(picture, 2 * x + i % 2, 2 * y + i / 2);
+                r += p.r;
+                g += p.g;
+                b += p.b;
+            }
+            half.pixels[static_cast<std::size_t>(y * half.width + x)] = {
+                static_cast<std::uint8_t>(r / 4), static_cast<std::uint8_t>(g / 4), static_cast<std::uint8_t>(b / 4),
+                255};
+        }
+    }
+    return half;
+}
+
+// Copies the top left width x height of `source` to (x, y) of `target`.
+void paste(Picture& target, const Picture& source, int x, int y, int width, int height)
+{
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            target.pixels[static_cast<std::size_t>((y + row) * target.width + x + column)] = at(source, column, row);
 }
 
 // A compressed PNG (Cairo's writer), so the README's pictures stay small in the repository.
@@ -203,6 +259,74 @@ bool enter(const State& state)
     return true;
 }
 
+// Runs the level without a player until every truck has parked: the whole
+// board is in place and no crate has left yet. A bay whose visit brings no
+// crate never parks, hence the bound.
+void waitForTrucks()
+{
+    const auto parked = [] {
+        for (const BoardObject* object : harness::gameScene().getState().objects)
+            if (object->kind == Truck && !object->parked)
+                return false;
+        return true;
+    };
+    for (int step = 0; step < 1000 && !parked(); ++step)
+        harness::steps(1);
+}
+
+// Every level the game plays (from 1 until a number has no playable level),
+// half size under its number in the game's font, in rows of six.
+Picture levelsOverview()
+{
+    constexpr int Columns = 6;
+    constexpr int Gap = 8;
+    constexpr int LabelHeight = 24;
+    constexpr media::Rgba Backdrop{24, 20, 40, 255};
+    std::vector<Picture> boards;
+    std::vector<Picture> labels;
+    for (int number = 1;; ++number) {
+        harness::enterGame(number, 0);
+        if (harness::currentScene() != "game")
+            break;
+        waitForTrucks();
+        boards.push_back(halved(capture()));
+        screen::fill(Backdrop.r, Backdrop.g, Backdrop.b);
+        Text label("LEVEL " + std::to_string(number), 0.0f, 3.0f, Medium);
+        label.setPosition(static_cast<float>((boards.back().width - label.getWidth()) / 2), 3.0f);
+        label.draw();
+        labels.push_back(capture());
+    }
+    if (boards.empty())
+        return {};
+    const int count = static_cast<int>(boards.size());
+    const int columns = std::min(count, Columns);
+    const int rows = (count + columns - 1) / columns;
+    const int cellWidth = boards[0].width + Gap;
+    const int cellHeight = LabelHeight + boards[0].height + Gap;
+    Picture sheet = blank(Gap + columns * cellWidth, Gap + rows * cellHeight, Backdrop);
+    for (int i = 0; i < count; ++i) {
+        const Picture& board = boards[static_cast<std::size_t>(i)];
+        const int x = Gap + (i % columns) * cellWidth;
+        const int y = Gap + (i / columns) * cellHeight;
+        paste(sheet, labels[static_cast<std::size_t>(i)], x, y, board.width, LabelHeight);
+        paste(sheet, board, x, y + LabelHeight, board.width, board.height);
+    }
+    return sheet;
+}
+
+// The state's picture before enlarging; false when the state or its arguments are unknown.
+bool render(const State& state, Picture& picture)
+{
+    if (state.name == "levels" && state.args.empty()) {
+        picture = levelsOverview();
+        return true;
+    }
+    if (!enter(state))
+        return false;
+    picture = capture();
+    return true;
+}
+
 std::string fileName(const std::string& state)
 {
     std::string name = state;
@@ -253,13 +377,19 @@ int main(int argc, char** argv)
     int status = 0;
     for (std::size_t i = 0; i < states.size(); ++i) {
         const std::string& text = args[i + 1];
-        if (!enter(states[i])) {
+        Picture native;
+        if (!render(states[i], native)) {
             std::fprintf(stderr, "screenshots: unknown state %s\n", text.c_str());
             status = 2;
             continue;
         }
+        if (native.pixels.empty()) {
+            std::fprintf(stderr, "screenshots: %s shows nothing: no level is playable\n", text.c_str());
+            status = 1;
+            continue;
+        }
         const std::string path = outDir + "/" + fileName(text);
-        const Picture picture = capture();
+        const Picture picture = enlarged(native, scale);
         if (!check) {
             if (!write(path, picture)) {
                 std::fprintf(stderr, "screenshots: could not write %s\n", path.c_str());

@@ -14,6 +14,9 @@ mkdir -p "$out/native"
 (cd "$root/build/run" && "$root/build/tools/highscoreshots/highscoreshots" "$out/native")
 
 log="$out/server.log"
+# Made before the server starts: the loop below may read it before the
+# server's own redirection has created it.
+: >"$log"
 /usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 -d "$out/site" >"$log" 2>&1 &
 server=$!
 trap 'kill "$server"' EXIT
