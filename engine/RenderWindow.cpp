@@ -28,21 +28,22 @@ void blitSprite(const Sprite& sprite, SDL_Surface* target, const Rect* clip)
     if (!target || !image || !image->getSurface())
         return;
     const Rect whole(0, 0, target->w, target->h);
-    const Rect area = clip ? clip->intersection(whole) : whole;
     const Rect place = sprite.getBounds();
     // Only a sprite that meets the area reaches SDL, so its place always fits
     // SDL's 16-bit coordinates, however far off the screen the sprite stands.
-    if (place.intersection(area).isEmpty())
+    const Rect shown = place.intersection(clip ? clip->intersection(whole) : whole);
+    if (shown.isEmpty())
         return;
     SDL_Rect destination = toSdl(place);
     if (!clip) {
         SDL_BlitSurface(image->getSurface(), nullptr, target, &destination);
         return;
     }
-    SDL_Rect limit = toSdl(area);
-    SDL_SetClipRect(target, &limit);
-    SDL_BlitSurface(image->getSurface(), nullptr, target, &destination);
-    SDL_SetClipRect(target, nullptr);
+    // A clip is a part of the picture: a source rectangle, not a clip
+    // rectangle on the screen, which the browser's SDL does not honour.
+    SDL_Rect part = toSdl(Rect(shown.x - place.x, shown.y - place.y, shown.w, shown.h));
+    destination = toSdl(shown);
+    SDL_BlitSurface(image->getSurface(), &part, target, &destination);
 }
 
 RenderWindow::JoystickReader& joystickReader()

@@ -56,11 +56,12 @@ bool writeBusyLevel(const std::string& shipped, const std::string& path)
     return tiles;
 }
 
+// A surface copied whole to rect, or only its part to rect.
 struct Blit {
     SDL_Surface* surface;
     SDL_Rect rect;
-    bool clipped;
-    SDL_Rect clip;
+    bool whole;
+    SDL_Rect part;
 };
 
 // The highest level number in the run directory's levels/, or 0.
@@ -144,7 +145,7 @@ std::vector<Blit> resolvedBlits(SceneGame& game, FloorPictures& pictures)
     std::vector<Blit> blits;
     auto add = [&blits](const tovi::Sprite& sprite) {
         if (sprite.getImage() && sprite.getImage()->getSurface())
-            blits.push_back({sprite.getImage()->getSurface(), toSdl(sprite.getBounds()), false, SDL_Rect{}});
+            blits.push_back({sprite.getImage()->getSurface(), toSdl(sprite.getBounds()), true, SDL_Rect{}});
     };
     window.draw(tovi::Sprite(&ResourceManager::instance().getImage("level")));
     for (const BoardObject* object : game.getState().objects)
@@ -165,7 +166,8 @@ std::vector<Blit> resolvedBlits(SceneGame& game, FloorPictures& pictures)
         for (const tovi::Rect& area : moved) {
             const tovi::Rect overlap = place.intersection(area);
             if (!overlap.isEmpty())
-                blits.push_back({object->sprite.getImage()->getSurface(), toSdl(place), true, toSdl(overlap)});
+                blits.push_back({object->sprite.getImage()->getSurface(), toSdl(overlap), false,
+                                 toSdl(tovi::Rect(overlap.x - place.x, overlap.y - place.y, overlap.w, overlap.h))});
         }
     }
 
@@ -219,14 +221,8 @@ void GameFrame(benchmark::State& state)
         [&] {
             for (const Blit& blit : blits) {
                 SDL_Rect rect = blit.rect;
-                if (!blit.clipped) {
-                    SDL_BlitSurface(blit.surface, nullptr, screen, &rect);
-                    continue;
-                }
-                SDL_Rect clip = blit.clip;
-                SDL_SetClipRect(screen, &clip);
-                SDL_BlitSurface(blit.surface, nullptr, screen, &rect);
-                SDL_SetClipRect(screen, nullptr);
+                SDL_Rect part = blit.part;
+                SDL_BlitSurface(blit.surface, blit.whole ? nullptr : &part, screen, &rect);
             }
         });
     state.counters["blits"] = static_cast<double>(blits.size());
