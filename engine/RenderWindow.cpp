@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <vector>
+
 #include "Image.h"
 #include "Rect.h"
+#include "ScreenChanges.h"
 #include "Sprite.h"
 
 namespace tovi {
@@ -110,8 +113,8 @@ void RenderWindow::setJoystickReader(JoystickReader reader) { joystickReader() =
 
 RenderWindow::RenderWindow()
     : pointerX(0.0f), pointerY(0.0f), pointerDown(false), buttons(0), joystick(nullptr), screen(nullptr),
-      sound(false), pressedInDrain(false), releasePending(false), heldKeys(0), tappedKeyButtons(0),
-      joystickPresses(0), textEntry(false)
+      sound(false), convertsOnFlip(false), pressedInDrain(false), releasePending(false), heldKeys(0),
+      tappedKeyButtons(0), joystickPresses(0), textEntry(false)
 {
 }
 
@@ -142,6 +145,10 @@ bool RenderWindow::create(int width, int height, int bitsPerPixel, const std::st
         SDL_Quit();
         return false;
     }
+    // A display without this depth converts every frame (SDL keeps a shadow
+    // of the screen in the depth asked for and converts what is sent).
+    convertsOnFlip = SDL_VideoModeOK(width, height, bitsPerPixel, 0) != bitsPerPixel;
+    resendWholeFrame();
     SDL_ShowCursor(0);
     SDL_WM_SetCaption(caption.c_str(), nullptr);
     joystick = SDL_JoystickOpen(0);
@@ -189,8 +196,24 @@ bool RenderWindow::capture(Image& picture, const Rect& area) const
 
 void RenderWindow::flip()
 {
-    if (screen)
+    if (!screen)
+        return;
+    if (!convertsOnFlip) {
         SDL_Flip(screen);
+        return;
+    }
+    // Every pixel sent is converted to the display's format: only what
+    // changed since the last frame is sent.
+    if (SDL_LockSurface(screen) != 0)
+        return;
+    const std::vector<Rect>& changed = changes.compare(static_cast<const std::uint8_t*>(screen->pixels), screen->w,
+                                                       screen->h, screen->pitch, screen->format->BytesPerPixel);
+    SDL_UnlockSurface(screen);
+    std::vector<SDL_Rect> areas;
+    for (const Rect& area : changed)
+        areas.push_back(toSdl(area));
+    if (!areas.empty())
+        SDL_UpdateRects(screen, static_cast<int>(areas.size()), areas.data());
 }
 
 void RenderWindow::setTextEntry(bool on)

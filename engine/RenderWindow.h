@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Button.h"
+#include "ScreenChanges.h"
 
 struct SDL_Surface;
 struct _SDL_Joystick;
@@ -41,7 +42,11 @@ public:
     void draw(const Sprite& sprite);
     // Draws only the part of the sprite that lies inside clip.
     void draw(const Sprite& sprite, const Rect& clip);
+    // Shows the frame drawn. Where the display converts every pixel sent,
+    // only the parts changed since the last frame are sent.
     void flip();
+    // The next flip sends the whole frame, changed or not.
+    void resendWholeFrame() { changes = ScreenChanges(); }
     // Keeps what the screen shows now in picture, to be drawn again later as
     // one sprite; false when there is no screen or no memory for the copy.
     bool capture(Image& picture) const;
@@ -95,6 +100,8 @@ private:
     _SDL_Joystick* joystick;
     SDL_Surface* screen;
     bool sound;
+    bool convertsOnFlip;
+    ScreenChanges changes;
 
     // Input gathered from events between polls.
     bool pressedInDrain;
