@@ -5,13 +5,15 @@
 # update step grows with the crates, callgrind instruction counts per frame
 # and per update step of every shipped level, the peak resident memory of a
 # headless run through every screen and, when an ARM build exists
-# (build-arm/), the ARM instruction counts of tools/arm/count-arm.sh. Uses
-# the plain build in build/.
+# (build-arm/), the ARM instruction counts of tools/arm/count-arm.sh for the
+# busiest level (also written to docs/performance-arm.md). Uses the plain
+# build in build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/install-packages.sh tools/packages.txt tools/test-packages.txt tools/perf-packages.txt
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A play-only build/ leaves out the tests and tools: turn them on.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALLETTO_TESTS=ON -DPALLETTO_TOOLS=ON >/dev/null
 cmake --build build -j"${JOBS:-$(nproc)}" --target palletto palletto_bench palletto_tests palletto_workload
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -37,21 +39,11 @@ ls levels | sed -n 's/^\([0-9][0-9]*\)\.lvl$/\1/p' | sort -n | xargs -P"${JOBS:-
 PALLETTO_SOAK_STEPS=${RSS_STEPS:-20000} PALLETTO_SOAK_SEED=1 /usr/bin/time -f '%M' -o "$out/rss" \
   ../tests/palletto_tests --gtest_filter=Soak.RandomPlayThroughEveryScene >"$out/soak.txt"
 
-if [ -d "$root/build-arm" ] && [ -x "$root/tools/arm/count-arm.sh" ]; then
-  bash "$root/tools/arm/count-arm.sh" >"$out/arm.md" 2>"$out/arm.log" || echo "(count-arm.sh failed: see its log)" >"$out/arm.md"
-elif [ -f "$root/docs/performance-arm.md" ]; then
-  # Counting on the emulated ARM takes a cross build and minutes: without one,
-  # the counts of the last count-arm.sh run stand, marked as such.
-  { echo "No ARM build in build-arm/ on this run; these are the counts of the last run of"
-    echo "\`tools/arm/count-arm.sh\`, kept in docs/performance-arm.md."
-    echo
-    cat "$root/docs/performance-arm.md"; } >"$out/arm.md"
-fi
-
-/usr/bin/python3 - "$out" "$root/docs/performance.md" <<'PY'
+/usr/bin/python3 - "$out" "$root" <<'PY'
 import glob, json, os, platform, re, subprocess, sys
 import numpy
-out, target = sys.argv[1], sys.argv[2]
+out, root = sys.argv[1], sys.argv[2]
+target = f"{root}/docs/performance.md"
 bench = json.load(open(f"{out}/bench.json"))
 ctx = bench["context"]
 cpu = subprocess.run(["sh", "-c", "grep -m1 'model name' /proc/cpuinfo | cut -d: -f2"],
@@ -192,7 +184,7 @@ if busiest:
 cpu_lines = ["## The real program's share of a core", ""]
 if busiest:
     seconds = int(os.environ.get("CPU_SECONDS", "10"))
-    run = subprocess.run(["bash", f"{os.path.dirname(target)}/../tools/cpu-share.sh", f"levels/{busiest[1]}.lvl",
+    run = subprocess.run(["bash", f"{root}/tools/cpu-share.sh", f"levels/{busiest[1]}.lvl",
                           str(seconds)], capture_output=True, text=True)
     shares = [l.split() for l in run.stdout.splitlines() if len(l.split()) == 5]
     goals = {"classic": 3.0, "3": 15.0}
@@ -203,7 +195,9 @@ if busiest:
                   "instruction counts below), so a click on the splash opens the menu and a press and release on "
                   "\"Play\" starts that level. The 3x window is set up as `tools/launch.sh` does (without a "
                   "graphics processor, SDL2 scales it in software rather than through OpenGL drawn by the "
-                  "processor). No sound card: SDL's dummy audio driver. The X server's own share is shown beside "
+                  "processor). X here shows 24 bits a pixel and the game draws 16, so SDL converts every pixel it "
+                  "sends: the program sends only the bands of rows that changed since the last frame. "
+                  "No sound card: SDL's dummy audio driver. The X server's own share is shown beside "
                   "it; the check column is how far the window's top-left corner is from that screen's picture "
                   "(normalised RMSE, near 0 when the screen is shown).", "",
                   "| window | screen | program | target | verdict | X server | check |", "|---|---|---|---|---|---|---|"]
@@ -219,8 +213,15 @@ else:
 lines[lines.index("@CPU@"):lines.index("@CPU@") + 1] = cpu_lines + [""]
 
 lines += ["", "## ARM instruction counts", ""]
-if os.path.exists(f"{out}/arm.md"):
-    lines += [l for l in open(f"{out}/arm.md").read().splitlines() if not l.startswith("## ARM")]
+# Counting on the emulated ARM takes minutes a level: by default only the
+# busiest level by the counts above (ARM_LEVELS="1 2 ..." names others).
+arm_levels = os.environ.get("ARM_LEVELS", str(busiest[1]) if busiest else "").split()
+if os.path.isdir(f"{root}/build-arm") and arm_levels:
+    arm = subprocess.run(["bash", f"{root}/tools/arm/count-arm.sh"] + arm_levels, capture_output=True, text=True)
+    if arm.returncode == 0:
+        lines += [l for l in arm.stdout.splitlines() if not l.startswith("## ARM")]
+    else:
+        lines += [f"`tools/arm/count-arm.sh` failed: {arm.stderr.strip()[-300:]}"]
 else:
     lines += ["No ARM build in build-arm/ on this run: `bash tools/arm/build.sh` first, then run this script "
               "again to include the counts of `tools/arm/count-arm.sh`."]
