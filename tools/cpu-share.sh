@@ -67,12 +67,7 @@ start() {
       sleep 0.1
     done
     [ -n "$window" ] && return 0
-    kill "$game" 2>/dev/null || true
-    wait "$game" 2>/dev/null || true
-    game=""
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-    xvfb=""
+    stop
     sleep 1
   done
   echo "the program did not open its window:" >&2
