@@ -4,10 +4,10 @@
 # the benchmarks (our cost beside a floor measured in the same run), how an
 # update step grows with the crates, callgrind instruction counts per frame
 # and per update step of every shipped level, the peak resident memory of a
-# headless run through every screen and, when an ARM build exists
-# (build-arm/), the ARM instruction counts of tools/arm/count-arm.sh for the
-# busiest level (also written to docs/performance-arm.md). Uses the plain
-# build in build/.
+# headless run through every screen and the ARM instruction counts of
+# tools/arm/count-arm.sh for the busiest level (also written to
+# docs/performance-arm.md; cross-built into build-arm/). Uses the plain build
+# in build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -216,15 +216,15 @@ lines += ["", "## ARM instruction counts", ""]
 # Counting on the emulated ARM takes minutes a level: by default only the
 # busiest level by the counts above (ARM_LEVELS="1 2 ..." names others).
 arm_levels = os.environ.get("ARM_LEVELS", str(busiest[1]) if busiest else "").split()
-if os.path.isdir(f"{root}/build-arm") and arm_levels:
+if not arm_levels:
+    lines += ["No level could be measured, so no busiest level to count."]
+else:
+    # count-arm.sh cross-builds what it needs into build-arm/ first.
     arm = subprocess.run(["bash", f"{root}/tools/arm/count-arm.sh"] + arm_levels, capture_output=True, text=True)
     if arm.returncode == 0:
         lines += [l for l in arm.stdout.splitlines() if not l.startswith("## ARM")]
     else:
         lines += [f"`tools/arm/count-arm.sh` failed: {arm.stderr.strip()[-300:]}"]
-else:
-    lines += ["No ARM build in build-arm/ on this run: `bash tools/arm/build.sh` first, then run this script "
-              "again to include the counts of `tools/arm/count-arm.sh`."]
 
 rss = int(open(f"{out}/rss").read().split()[-1])
 soak = open(f"{out}/soak.txt").read()
