@@ -249,6 +249,10 @@ void Application::processEvents()
         case SDL_QUIT:
             running = false;
             break;
+        case SDL_VIDEOEXPOSE:
+            // The display lost the window's picture: the next frame sends it whole.
+            window.resendWholeFrame();
+            break;
         default:
             break;
         }

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "ColourKey.h"
+#include "Rect.h"
 
 namespace tovi {
 
@@ -41,12 +42,36 @@ bool Image::load(const std::string& path, bool keepAlpha)
     SDL_FreeSurface(decoded);
     if (converted) {
         // The key is matched in the screen format, so near-magenta colours that
-        // map onto the same 16-bit value are transparent as well.
-        SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, 255, 0, 255));
+        // map onto the same 16-bit value are transparent as well. Run-length
+        // encoding lets a blit copy whole runs and skip the key's runs instead
+        // of testing every pixel; SDL encodes at the first blit, after which
+        // the pixels can only be read between SDL_LockSurface and its unlock.
+        SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(converted->format, 255, 0, 255));
         surface = converted;
     }
     return surface != nullptr;
 #endif
+}
+
+bool Image::copy(SDL_Surface* source, const Rect& area)
+{
+    if (!source || area.isEmpty())
+        return false;
+    if (!surface || surface->w != area.w || surface->h != area.h ||
+        surface->format->BitsPerPixel != source->format->BitsPerPixel) {
+        release();
+        const SDL_PixelFormat* format = source->format;
+        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, area.w, area.h, format->BitsPerPixel, format->Rmask,
+                                       format->Gmask, format->Bmask, format->Amask);
+        if (!surface)
+            return false;
+    }
+    SDL_Rect from;
+    from.x = static_cast<Sint16>(area.x);
+    from.y = static_cast<Sint16>(area.y);
+    from.w = static_cast<Uint16>(area.w);
+    from.h = static_cast<Uint16>(area.h);
+    return SDL_BlitSurface(source, &from, surface, nullptr) == 0;
 }
 
 bool Image::readPixels(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels)

@@ -1,4 +1,4 @@
-// One decoded picture, either colour-keyed in the screen's format or kept with its alpha.
+// One picture: decoded and colour-keyed in the screen's format, decoded with its alpha, or a copy of the screen.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 struct SDL_Surface;
 
 namespace tovi {
+
+struct Rect;
 
 class Image {
 public:
@@ -19,6 +21,9 @@ public:
     virtual ~Image();
 
     bool load(const std::string& path, bool keepAlpha);
+    // Becomes a plain copy of an area of the surface (which must lie inside
+    // it): same format, no colour key; false without a surface or memory.
+    bool copy(SDL_Surface* source, const Rect& area);
     // The pixels of a picture file as it shows when drawn keyed, row after
     // row: 0xRRGGBB with the top byte 0xFF, or 0 where it is transparent (the
     // key colour, or fully transparent in a file with alpha). Needs no window;

@@ -3,12 +3,52 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <vector>
+
 #include "Image.h"
+#include "Rect.h"
+#include "ScreenChanges.h"
 #include "Sprite.h"
 
 namespace tovi {
 
 namespace {
+SDL_Rect toSdl(const Rect& rect)
+{
+    SDL_Rect out;
+    out.x = static_cast<Sint16>(rect.x);
+    out.y = static_cast<Sint16>(rect.y);
+    out.w = static_cast<Uint16>(rect.w);
+    out.h = static_cast<Uint16>(rect.h);
+    return out;
+}
+
+// Copies the sprite's picture onto the screen where the sprite's bounds put
+// it, only inside clip when one is given; SDL cuts it to the screen's edges.
+void blitSprite(const Sprite& sprite, SDL_Surface* target, const Rect* clip)
+{
+    const Image* image = sprite.getImage();
+    if (!target || !image || !image->getSurface())
+        return;
+    const Rect whole(0, 0, target->w, target->h);
+    const Rect place = sprite.getBounds();
+    // Only a sprite that meets the area reaches SDL, so its place always fits
+    // SDL's 16-bit coordinates, however far off the screen the sprite stands.
+    const Rect shown = place.intersection(clip ? clip->intersection(whole) : whole);
+    if (shown.isEmpty())
+        return;
+    SDL_Rect destination = toSdl(place);
+    if (!clip) {
+        SDL_BlitSurface(image->getSurface(), nullptr, target, &destination);
+        return;
+    }
+    // A clip is a part of the picture: a source rectangle, not a clip
+    // rectangle on the screen, which the browser's SDL does not honour.
+    SDL_Rect part = toSdl(Rect(shown.x - place.x, shown.y - place.y, shown.w, shown.h));
+    destination = toSdl(shown);
+    SDL_BlitSurface(image->getSurface(), &part, target, &destination);
+}
+
 RenderWindow::JoystickReader& joystickReader()
 {
     static RenderWindow::JoystickReader reader;
@@ -73,8 +113,8 @@ void RenderWindow::setJoystickReader(JoystickReader reader) { joystickReader() =
 
 RenderWindow::RenderWindow()
     : pointerX(0.0f), pointerY(0.0f), pointerDown(false), buttons(0), joystick(nullptr), screen(nullptr),
-      sound(false), pressedInDrain(false), releasePending(false), heldKeys(0), tappedKeyButtons(0),
-      joystickPresses(0), textEntry(false)
+      sound(false), convertsOnFlip(false), pressedInDrain(false), releasePending(false), heldKeys(0),
+      tappedKeyButtons(0), joystickPresses(0), textEntry(false)
 {
 }
 
@@ -86,9 +126,12 @@ RenderWindow::~RenderWindow()
 
 bool RenderWindow::create(int width, int height, int bitsPerPixel, const std::string& caption)
 {
+    // Every subsystem the game uses, and not SDL 1.2's timers: the game sets
+    // none, and their thread would wake the processor every millisecond.
     // Classic SDL starts without a sound device; SDL 1.2 over SDL2 refuses,
     // and is asked again for everything but sound.
-    if (SDL_Init(SDL_INIT_EVERYTHING) < 0 && SDL_Init(SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO) < 0)
+    const Uint32 used = SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK;
+    if (SDL_Init(used) < 0 && SDL_Init(used & ~SDL_INIT_AUDIO) < 0)
         return false;
     // Without the mixer every sound and track fails to load, so nothing plays.
     sound = Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 512) == 0;
@@ -102,6 +145,10 @@ bool RenderWindow::create(int width, int height, int bitsPerPixel, const std::st
         SDL_Quit();
         return false;
     }
+    // A display without this depth converts every frame (SDL keeps a shadow
+    // of the screen in the depth asked for and converts what is sent).
+    convertsOnFlip = SDL_VideoModeOK(width, height, bitsPerPixel, 0) != bitsPerPixel;
+    resendWholeFrame();
     SDL_ShowCursor(0);
     SDL_WM_SetCaption(caption.c_str(), nullptr);
     joystick = SDL_JoystickOpen(0);
@@ -133,29 +180,40 @@ void RenderWindow::clear(int red, int green, int blue)
     SDL_FillRect(screen, nullptr, colour);
 }
 
-void RenderWindow::draw(const Sprite& sprite)
+void RenderWindow::draw(const Sprite& sprite) { blitSprite(sprite, screen, nullptr); }
+
+void RenderWindow::draw(const Sprite& sprite, const Rect& clip) { blitSprite(sprite, screen, &clip); }
+
+bool RenderWindow::capture(Image& picture) const
 {
-    const Image* image = sprite.getImage();
-    if (!screen || !image || !image->getSurface())
-        return;
-    // Truncation toward zero, as the int conversion of a float does.
-    const int left = static_cast<int>(sprite.getPosition().x - sprite.getOrigin().x);
-    const int top = static_cast<int>(sprite.getPosition().y - sprite.getOrigin().y);
-    // SDL_Rect holds 16-bit coordinates; far-off sprites are simply not on screen.
-    if (left < -32768 || left > 32767 || top < -32768 || top > 32767)
-        return;
-    SDL_Rect destination;
-    destination.x = static_cast<Sint16>(left);
-    destination.y = static_cast<Sint16>(top);
-    destination.w = static_cast<Uint16>(image->getWidth());
-    destination.h = static_cast<Uint16>(image->getHeight());
-    SDL_BlitSurface(image->getSurface(), nullptr, screen, &destination);
+    return screen && picture.copy(screen, Rect(0, 0, screen->w, screen->h));
+}
+
+bool RenderWindow::capture(Image& picture, const Rect& area) const
+{
+    return screen && picture.copy(screen, area.intersection(Rect(0, 0, screen->w, screen->h)));
 }
 
 void RenderWindow::flip()
 {
-    if (screen)
+    if (!screen)
+        return;
+    if (!convertsOnFlip) {
         SDL_Flip(screen);
+        return;
+    }
+    // Every pixel sent is converted to the display's format: only what
+    // changed since the last frame is sent.
+    if (SDL_LockSurface(screen) != 0)
+        return;
+    const std::vector<Rect>& changed = changes.compare(static_cast<const std::uint8_t*>(screen->pixels), screen->w,
+                                                       screen->h, screen->pitch, screen->format->BytesPerPixel);
+    SDL_UnlockSurface(screen);
+    std::vector<SDL_Rect> areas;
+    for (const Rect& area : changed)
+        areas.push_back(toSdl(area));
+    if (!areas.empty())
+        SDL_UpdateRects(screen, static_cast<int>(areas.size()), areas.data());
 }
 
 void RenderWindow::setTextEntry(bool on)

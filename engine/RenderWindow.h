@@ -6,13 +6,16 @@
 #include <string>
 
 #include "Button.h"
+#include "ScreenChanges.h"
 
 struct SDL_Surface;
 struct _SDL_Joystick;
 
 namespace tovi {
 
+class Image;
 class Sprite;
+struct Rect;
 
 class RenderWindow {
 public:
@@ -37,7 +40,18 @@ public:
 
     void clear(int red, int green, int blue);
     void draw(const Sprite& sprite);
+    // Draws only the part of the sprite that lies inside clip.
+    void draw(const Sprite& sprite, const Rect& clip);
+    // Shows the frame drawn. Where the display converts every pixel sent,
+    // only the parts changed since the last frame are sent.
     void flip();
+    // The next flip sends the whole frame, changed or not.
+    void resendWholeFrame() { changes = ScreenChanges(); }
+    // Keeps what the screen shows now in picture, to be drawn again later as
+    // one sprite; false when there is no screen or no memory for the copy.
+    bool capture(Image& picture) const;
+    // The same for the part of the screen inside area; false when it is empty.
+    bool capture(Image& picture, const Rect& area) const;
 
     bool isButtonDown(Button buttonMask) const { return (buttons & mask(buttonMask)) != 0; }
     float getPointerX() const { return pointerX; }
@@ -86,6 +100,8 @@ private:
     _SDL_Joystick* joystick;
     SDL_Surface* screen;
     bool sound;
+    bool convertsOnFlip;
+    ScreenChanges changes;
 
     // Input gathered from events between polls.
     bool pressedInDrain;

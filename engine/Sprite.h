@@ -1,6 +1,7 @@
 // A placement of an image on the screen: the image's origin point goes to the position.
 #pragma once
 
+#include "Rect.h"
 #include "Vector2f.h"
 
 namespace tovi {
@@ -26,6 +27,10 @@ public:
     void setOrigin(float x, float y) { origin = Vector2f(x, y); }
     Vector2f& getOrigin() { return origin; }
     const Vector2f& getOrigin() const { return origin; }
+
+    // The pixels the picture covers when drawn: its top-left corner at
+    // position - origin, each truncated toward zero; empty without a picture.
+    Rect getBounds() const;
 
 private:
     Vector2f position;

@@ -30,6 +30,11 @@ std::string switchPicture(const GameState& state, const BoardObject& sw);
 // The picture a belt or switch shows this frame.
 std::string beltPicture(const GameState& state, const BoardObject& belt);
 
+// Puts the sprite where the object stands this frame (crates 5 pixels up,
+// trucks driving along -y one row down) and gives belts and switches their
+// picture of this frame.
+void placeSprite(const GameState& state, BoardObject& object);
+
 // The switch nearest to a screen point within 30 pixels, or null; ties go to the earlier switch.
 BoardObject* switchNear(const GameState& state, const tovi::Vector2f& point);
 

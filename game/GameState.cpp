@@ -6,6 +6,7 @@
 
 void buildBoard(GameState& state)
 {
+    ++state.boardGeneration;
     for (BoardObject* tile : state.level.tiles) {
         if (!tile)
             continue;

@@ -25,6 +25,9 @@ struct GameState {
     int lostCount = 0;
     int levelNumber = 0;
     BoardObject* selectedSwitch = nullptr;
+    // Counts the boards buildBoard has made: a new board may reuse the old
+    // one's addresses, so what is kept of a board is checked against this.
+    int boardGeneration = 0;
     int screenWidth = 320;
     int screenHeight = 240;
     // Stars fly to the right end of this line.

@@ -365,31 +365,13 @@ void SceneGame::dropOverlay()
     overlay = nullptr;
 }
 
-void SceneGame::placeBoardSprite(BoardObject& object)
-{
-    if (object.kind == Crate) {
-        const tovi::Vector2f p = boardToScreen(object.position);
-        object.sprite.setPosition(p.x, p.y - 5.0f);
-    } else if (object.kind == Truck && object.direction == 1) {
-        object.sprite.setPosition(boardToScreen(tovi::Vector2f(object.position.x, object.position.y + 1.0f)));
-    } else {
-        object.sprite.setPosition(boardToScreen(object.position));
-    }
-    if (object.kind == Conveyor)
-        object.sprite.setImage(picture(beltPicture(state, object)));
-}
-
 void SceneGame::draw()
 {
     tovi::RenderWindow& window = tovi::Application::instance().getWindow();
-    window.draw(background);
-    for (BoardObject* object : state.objects) {
-        placeBoardSprite(*object);
-        window.draw(object->sprite);
-    }
+    boardView.draw(state, background, window);
     for (HudIcon* icon : state.icons) {
         icon->sprite.setPosition(icon->position);
-        window.draw(icon->sprite);
+        boardView.drawOver(icon->sprite, window);
     }
 
     if (!paused) {
@@ -398,7 +380,7 @@ void SceneGame::draw()
         const bool hint = state.levelNumber == 1 && steps < stepsOf(HintTime) && (steps / 20) % 2 == 0;
         pauseButton.setImage(picture(hint ? "button pause active" : "button pause"));
     }
-    window.draw(pauseButton);
+    boardView.drawOver(pauseButton, window);
     if (paused)
         window.draw(quitButton);
     if (overlay)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Animation.h"
+#include "BoardView.h"
 #include "GameState.h"
 #include "Scene.h"
 #include "Sound.h"
@@ -40,7 +41,6 @@ private:
     void readPointer(const tovi::Vector2f& pointer);
     void moveCursor();
     void runEndSequence();
-    void placeBoardSprite(BoardObject& object);
     // Replaces the overlay with a picture that starts just above the screen and glides to its middle.
     void showOverlay(const char* picture);
     void dropOverlay();
@@ -57,6 +57,7 @@ private:
     tovi::Sprite quitButton;
     tovi::Sprite* overlay;
     tovi::Sprite background;
+    BoardView boardView;
     tovi::Animation clickAnimation;
     tovi::Sound switchSound;
     tovi::Sound clickSound;

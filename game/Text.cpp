@@ -31,33 +31,54 @@ const bool readoutInstalled = [] {
 
 Text::Text(const std::string& text_, float x, float y, int size_) : text(text_), position(x, y), size(size_) {}
 
+void Text::setText(const std::string& text_)
+{
+    if (text_ == text)
+        return;
+    text = text_;
+    glyphsFound = false;
+}
+
 void Text::setSize(unsigned size_)
 {
-    if (size_ <= static_cast<unsigned>(Large))
+    if (size_ <= static_cast<unsigned>(Large) && static_cast<int>(size_) != size) {
         size = static_cast<int>(size_);
+        glyphsFound = false;
+    }
+}
+
+const std::vector<tovi::Image*>& Text::glyphs() const
+{
+    // Looked up when first needed, not when made: texts are made before the
+    // catalogue can be loaded, during static initialisation.
+    if (!glyphsFound) {
+        std::string name = std::string("A ") + SizeWords[clampedSize(size)];
+        glyphCache.clear();
+        for (char byte : text)
+            glyphCache.push_back(&glyph(name, byte));
+        glyphsFound = true;
+    }
+    return glyphCache;
 }
 
 int Text::getWidth() const
 {
-    const int s = clampedSize(size);
-    std::string name = std::string("A ") + SizeWords[s];
+    const int overlap = Overlap[clampedSize(size)];
     int pen = 0;
-    for (char byte : text)
-        pen += glyph(name, byte).getWidth() - Overlap[s];
+    for (const tovi::Image* image : glyphs())
+        pen += image->getWidth() - overlap;
     return pen;
 }
 
 void Text::draw() const
 {
-    const int s = clampedSize(size);
+    const int overlap = Overlap[clampedSize(size)];
     tovi::RenderWindow& window = tovi::Application::instance().getWindow();
-    std::string name = std::string("A ") + SizeWords[s];
     int pen = 0;
-    for (char byte : text) {
-        tovi::Image& image = glyph(name, byte);
-        tovi::Sprite sprite(&image);
+    for (tovi::Image* image : glyphs()) {
+        tovi::Sprite sprite(image);
         sprite.setPosition(position.x + static_cast<float>(pen), position.y);
         window.draw(sprite);
-        pen += image.getWidth() - Overlap[s];
+        pen += image->getWidth() - overlap;
     }
 }

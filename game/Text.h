@@ -2,8 +2,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Vector2f.h"
+
+namespace tovi {
+class Image;
+}
 
 enum TextSize { Small = 0, Medium = 1, Large = 2 };
 
@@ -12,7 +17,7 @@ public:
     Text(const std::string& text_, float x, float y, int size_);
     virtual ~Text() = default;
 
-    void setText(const std::string& text_) { text = text_; }
+    void setText(const std::string& text_);
     const std::string& getText() const { return text; }
     void setPosition(float x, float y) { position = tovi::Vector2f(x, y); }
     void setPosition(const tovi::Vector2f& p) { position = tovi::Vector2f(p.x, p.y); }
@@ -25,7 +30,12 @@ public:
     void draw() const;
 
 private:
+    // The glyph pictures of the text, looked up once per text and size.
+    const std::vector<tovi::Image*>& glyphs() const;
+
     std::string text;
     tovi::Vector2f position;
     int size;
+    mutable std::vector<tovi::Image*> glyphCache;
+    mutable bool glyphsFound = false;
 };

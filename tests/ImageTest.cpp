@@ -1,8 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Harness.h"
 #include "Image.h"
+#include "Rect.h"
 #include "MediaFiles.h"
 #include "Screen.h"
 #include "Sprite.h"
@@ -55,6 +58,109 @@ TEST_F(ImageTest, ColourKeyDropsEveryColourThatBecomesMagentaInSixteenBits)
     EXPECT_EQ(screen::pixel(13, 10), screen::mapped(247, 0, 255));
     EXPECT_EQ(screen::pixel(14, 10), screen::mapped(255, 4, 255));
     EXPECT_EQ(screen::pixel(15, 10), screen::mapped(200, 30, 60));
+}
+
+// Keyed pictures are run-length encoded at their first blit, which frees the
+// plain pixels: they draw the same, and read the same while locked.
+TEST_F(ImageTest, KeyedPicturesAreRunLengthEncodedAndReadWhileLocked)
+{
+    const media::Rgba key{255, 0, 255, 255}, red{200, 30, 60, 255}, blue{10, 40, 220, 255};
+    media::writePng(path("runs.png"), 8, 2, {key, key, red, red, red, key, blue, key,  //
+                                             red, key, key, key, blue, blue, blue, blue});
+    Image image;
+    ASSERT_TRUE(image.load(path("runs.png"), false));
+    screen::fill(0, 0, 0);
+    draw(Sprite(&image));
+    SDL_Surface* surface = image.getSurface();
+    EXPECT_TRUE(surface->flags & SDL_RLEACCEL);
+
+    const std::uint16_t k = screen::mapped(0, 0, 0), r = screen::mapped(200, 30, 60), b = screen::mapped(10, 40, 220);
+    const std::uint16_t drawn[2][8] = {{k, k, r, r, r, k, b, k}, {r, k, k, k, b, b, b, b}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(screen::pixel(x, y), drawn[y][x]) << "drawn at (" << x << ", " << y << ")";
+
+    const Uint32 transparent = surface->format->colorkey;
+    ASSERT_EQ(SDL_LockSurface(surface), 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const Uint16 stored = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(surface->pixels) +
+                                                                  y * surface->pitch)[x];
+            EXPECT_EQ(stored, drawn[y][x] == k ? transparent : drawn[y][x]) << "stored at (" << x << ", " << y << ")";
+        }
+    SDL_UnlockSurface(surface);
+    screen::fill(0, 0, 0);
+    draw(Sprite(&image));
+    EXPECT_EQ(screen::pixel(4, 0), r) << "drawn again after the lock";
+}
+
+// A draw clipped to a rectangle changes only the pixels inside it, and never
+// any beyond the screen's edges.
+TEST_F(ImageTest, ClippedDrawTouchesOnlyTheClip)
+{
+    media::writeSolidPng(path("block.png"), 10, 10, {200, 30, 60, 255});
+    Image image;
+    ASSERT_TRUE(image.load(path("block.png"), false));
+    const std::uint16_t red = screen::mapped(200, 30, 60);
+    struct Case {
+        float x, y;
+        tovi::Rect clip;
+        screen::Box drawn;
+    };
+    const Case cases[] = {
+        {20.0f, 30.0f, tovi::Rect(0, 0, 320, 240), {20, 30, 29, 39}},
+        {20.0f, 30.0f, tovi::Rect(22, 33, 3, 4), {22, 33, 24, 36}},
+        {20.0f, 30.0f, tovi::Rect(25, 0, 100, 32), {25, 30, 29, 31}},
+        {20.0f, 30.0f, tovi::Rect(30, 30, 10, 10), {320, 240, -1, -1}},
+        {-5.0f, 235.0f, tovi::Rect(-20, 230, 40, 40), {0, 235, 4, 239}},
+        {20.0f, 30.0f, tovi::Rect(22, 33, 0, 4), {320, 240, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sprite at (" << c.x << ", " << c.y << "), clip (" << c.clip.x << ", "
+                                        << c.clip.y << ") " << c.clip.w << "x" << c.clip.h);
+        screen::fill(0, 0, 0);
+        Sprite sprite(&image);
+        sprite.setPosition(c.x, c.y);
+        harness::app().getWindow().draw(sprite, c.clip);
+        EXPECT_EQ(screen::boundsOf(red), c.drawn);
+    }
+    // The clip holds for its draw only.
+    screen::fill(0, 0, 0);
+    Sprite sprite(&image);
+    sprite.setPosition(20.0f, 30.0f);
+    draw(sprite);
+    EXPECT_EQ(screen::boundsOf(red), (screen::Box{20, 30, 29, 39}));
+}
+
+// A captured screen draws back as it was, magenta and all: a copy has no key.
+TEST_F(ImageTest, CapturedScreenDrawsBackUnchanged)
+{
+    screen::fill(255, 0, 255);
+    media::writeSolidPng(path("block.png"), 7, 5, {200, 30, 60, 255});
+    Image block;
+    ASSERT_TRUE(block.load(path("block.png"), false));
+    Sprite sprite(&block);
+    sprite.setPosition(100.0f, 50.0f);
+    draw(sprite);
+    const std::vector<std::uint16_t> shown = screen::snapshot();
+
+    Image kept;
+    ASSERT_TRUE(harness::app().getWindow().capture(kept));
+    EXPECT_EQ(kept.getWidth(), 320);
+    EXPECT_EQ(kept.getHeight(), 240);
+    EXPECT_FALSE(kept.getSurface()->flags & SDL_SRCCOLORKEY);
+    screen::fill(0, 0, 0);
+    draw(Sprite(&kept));
+    EXPECT_EQ(screen::snapshot(), shown);
+
+    // Capturing again reuses the picture and takes what the screen shows now.
+    screen::fill(10, 20, 30);
+    const SDL_Surface* before = kept.getSurface();
+    ASSERT_TRUE(harness::app().getWindow().capture(kept));
+    EXPECT_EQ(kept.getSurface(), before);
+    screen::fill(0, 0, 0);
+    draw(Sprite(&kept));
+    EXPECT_EQ(screen::pixel(100, 50), screen::mapped(10, 20, 30));
 }
 
 TEST_F(ImageTest, KeepAlphaBlendsByThePicturesOwnAlpha)

@@ -7,6 +7,7 @@
 
 #include "Harness.h"
 #include "Music.h"
+#include "Screen.h"
 #include "Sound.h"
 #include "SoundBuffer.h"
 #include "Timer.h"
@@ -237,6 +238,9 @@ TEST(RenderWindow, OpensAndClosesOnce)
     char* caption = nullptr;
     SDL_WM_GetCaption(&caption, nullptr);
     EXPECT_STREQ(caption, "Palletto");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK),
+              static_cast<Uint32>(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_TIMER), 0u) << "its thread would wake every millisecond";
     window.close();
     EXPECT_FALSE(window.isOpen());
     window.close();
@@ -248,9 +252,7 @@ TEST(RenderWindow, ClearFillsTheScreenWithTheColourModulo256)
     harness::app();
     tovi::RenderWindow& window = tovi::Application::instance().getWindow();
     window.clear(256 + 255, 0, 255);
-    SDL_Surface* screen = window.getScreen();
-    const Uint16 pixel = static_cast<Uint16*>(screen->pixels)[240 / 2 * screen->pitch / 2 + 160];
-    EXPECT_EQ(pixel, SDL_MapRGB(screen->format, 255, 0, 255));
+    EXPECT_EQ(screen::pixel(160, 240 / 2), screen::mapped(255, 0, 255));
 }
 
 // Without a usable sound device the window opens all the same; sounds and

@@ -17,12 +17,17 @@ const tovi::Image& picture(const std::string& name)
 }
 
 // Raw pixel of a colour-keyed picture, which the catalogue holds in the 16-bit screen format.
+// Keyed pictures are run-length encoded once drawn: their pixels are there only while locked.
 Uint32 pixel(const tovi::Image& image, int x, int y)
 {
     SDL_Surface* s = image.getSurface();
+    if (SDL_LockSurface(s) != 0)
+        return 0;
     const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    return s->format->BytesPerPixel == 2 ? *reinterpret_cast<const Uint16*>(row + 2 * x)
-                                         : *reinterpret_cast<const Uint32*>(row + 4 * x);
+    const Uint32 value = s->format->BytesPerPixel == 2 ? *reinterpret_cast<const Uint16*>(row + 2 * x)
+                                                       : *reinterpret_cast<const Uint32*>(row + 4 * x);
+    SDL_UnlockSurface(s);
+    return value;
 }
 }  // namespace
 

@@ -69,5 +69,10 @@ if [ "$scale" != classic ] && [ -e "$compat_dir/libSDL-1.2.so.0" ]; then
   export LD_LIBRARY_PATH="$compat_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
   export SDL12COMPAT_WINDOW_SCALING="$scale"
   export SDL12COMPAT_SCALE_METHOD=nearest
+  if ! compgen -G '/dev/dri/renderD*' >/dev/null; then
+    # No graphics processor: OpenGL would be drawn by the processor (Mesa's
+    # llvmpipe), which costs several times SDL2's own scaling into the window.
+    export SDL12COMPAT_OPENGL_SCALING=0 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+  fi
 fi
 exec "$program"

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Writes docs/performance.md: the benchmarks (our cost beside a floor measured
-# in the same run), how an update step grows with the crates, callgrind
-# instruction counts per frame and per update step of every shipped level, the
-# peak resident memory of a headless run through every screen and, when an
-# ARM build exists (build-arm/), the ARM instruction counts of
-# tools/arm/count-arm.sh. Uses the plain build in build/.
+# Writes docs/performance.md: the real program's share of a core in an X
+# server (tools/cpu-share.sh) on the splash, the menu and the busiest level,
+# the benchmarks (our cost beside a floor measured in the same run), how an
+# update step grows with the crates, callgrind instruction counts per frame
+# and per update step of every shipped level, the peak resident memory of a
+# headless run through every screen and the ARM instruction counts of
+# tools/arm/count-arm.sh for the busiest level (also written to
+# docs/performance-arm.md; cross-built into build-arm/). Uses the plain build
+# in build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/install-packages.sh tools/packages.txt tools/test-packages.txt tools/perf-packages.txt
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"${JOBS:-$(nproc)}" --target palletto_bench palletto_tests palletto_workload
+# A play-only build/ leaves out the tests and tools: turn them on.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALLETTO_TESTS=ON -DPALLETTO_TOOLS=ON >/dev/null
+cmake --build build -j"${JOBS:-$(nproc)}" --target palletto palletto_bench palletto_tests palletto_workload
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 cd build/run
@@ -35,21 +39,11 @@ ls levels | sed -n 's/^\([0-9][0-9]*\)\.lvl$/\1/p' | sort -n | xargs -P"${JOBS:-
 PALLETTO_SOAK_STEPS=${RSS_STEPS:-20000} PALLETTO_SOAK_SEED=1 /usr/bin/time -f '%M' -o "$out/rss" \
   ../tests/palletto_tests --gtest_filter=Soak.RandomPlayThroughEveryScene >"$out/soak.txt"
 
-if [ -d "$root/build-arm" ] && [ -x "$root/tools/arm/count-arm.sh" ]; then
-  bash "$root/tools/arm/count-arm.sh" >"$out/arm.md" 2>"$out/arm.log" || echo "(count-arm.sh failed: see its log)" >"$out/arm.md"
-elif [ -f "$root/docs/performance-arm.md" ]; then
-  # Counting on the emulated ARM takes a cross build and minutes: without one,
-  # the counts of the last count-arm.sh run stand, marked as such.
-  { echo "No ARM build in build-arm/ on this run; these are the counts of the last run of"
-    echo "\`tools/arm/count-arm.sh\`, kept in docs/performance-arm.md."
-    echo
-    cat "$root/docs/performance-arm.md"; } >"$out/arm.md"
-fi
-
-/usr/bin/python3 - "$out" "$root/docs/performance.md" <<'PY'
+/usr/bin/python3 - "$out" "$root" <<'PY'
 import glob, json, os, platform, re, subprocess, sys
 import numpy
-out, target = sys.argv[1], sys.argv[2]
+out, root = sys.argv[1], sys.argv[2]
+target = f"{root}/docs/performance.md"
 bench = json.load(open(f"{out}/bench.json"))
 ctx = bench["context"]
 cpu = subprocess.run(["sh", "-c", "grep -m1 'model name' /proc/cpuinfo | cut -d: -f2"],
@@ -73,14 +67,18 @@ lines = ["# Performance", "",
          f"Machine: {cpu}, {ctx.get('num_cpus')} CPUs at {ctx.get('mhz_per_cpu')} MHz, "
          f"load average {', '.join(f'{x:.1f}' for x in ctx.get('load_avg', []))} (shared with other work), "
          f"{platform.system()} {platform.release()}, run {ctx.get('date')}.", "",
+         "@CPU@",
          "## Benchmarks against their floors", "",
          "Thread CPU time, median of five repetitions. Each floor is measured in the same iterations as our "
          "code, so load on the machine touches both alike; the ratio is ours over the floor.", "",
          "- LoadCatalogue: the whole media catalogue loaded by the resource manager; floor: a bare `IMG_Load` + "
          "`SDL_DisplayFormat` (+ `Mix_LoadWAV_RW` for sounds) loop over the same files.",
          "- GameFrame: one frame of the game scene on the busiest board (the last shipped level with every gate "
-         "one colour and trucks that never stop, so the board stays full); floor: the same blits issued straight "
-         "to SDL with the surfaces resolved beforehand.",
+         "one colour and trucks that never stop, so the board stays full); floor: the least the frame must draw, "
+         "straight to SDL with every surface and place resolved beforehand: one copy of a picture of the still "
+         "board, each moving object, each still object again where it covers a moving one drawn before it (the "
+         "depth order needs those pixels), each HUD piece as one blit of what it shows (a copy of its pixels when "
+         "at rest) and the score line.",
          "- UpdateStep: one update step of play on that board; floor: one bare pass over the same objects that "
          "reads each depth key and moves each crate.",
          "- UpdateStepCrates/N: one update step of a board of 720 belts with N crates riding; same floor.", "",
@@ -153,16 +151,16 @@ lines += ["", "## Instructions per frame and per update step (callgrind, x86-64)
           "`tools/workload` plays each shipped level in the real loop with no input; after "
           f"{os.environ.get('WARM', '500')} passes it takes {samples} samples of one pass (update step + frame) "
           "and one more frame. callgrind's inclusive counts at those two call sites cover the samples alone; "
-          "the step is the pass less the frame.", "",
+          "the step is the pass less the frame. The loop runs 100 update steps a second and draws a frame only "
+          "after a step, at most 60 a second: a second of play costs at most 100 steps and 60 frames.", "",
           "| level | per update step | per frame | 100 steps + 60 frames a second (share of 533 MHz) |",
           "|---|---|---|---|"] + rows
 if busiest:
     need, level, step, frame = busiest
     lines += ["", f"The busiest level, {level}, needs 100 x {step:,.0f} + 60 x {frame:,.0f} = "
-              f"**{need / 1e6:.1f} M instructions a second: {100 * need / 533e6:.1f} % of a 533 MHz ARMv5 core** "
-              "at one instruction a cycle (target under 25 %). x86-64 counts only approximate ARMv5 ones and an "
-              "ARM9 core retires fewer than one instruction a cycle; the ARM section below, when present, counts "
-              "the real thing."]
+              f"{need / 1e6:.1f} M instructions a second: {100 * need / 533e6:.1f} % of a 533 MHz core at one "
+              "instruction a cycle. x86-64 counts only approximate ARMv5 ones; the ARM section below counts the "
+              "real thing, and its figure is the one held to the target."]
     # Where they go: the self cost of SDL's own code (its blit loops) in the whole run of that level.
     flat = subprocess.run(["callgrind_annotate", "--threshold=100", f"{out}/cg.{level}"],
                           capture_output=True, text=True).stdout
@@ -177,17 +175,56 @@ if busiest:
         elif "libSDL" in line and "=>" not in line:
             sdl += cost
     if total:
-        lines += ["", f"Of all instructions of that run, {100 * sdl / total:.0f} % are SDL's own code, nearly all of "
-                  "it the blit loops; our frame costs only the GameFrame ratio above over the same blits issued "
-                  "straight to SDL. A frame's cost is the blits' pixels: the colour-keyed sprites are blitted "
-                  "pixel by pixel with a key test each."]
+        lines += ["", f"Of all instructions of that run (start-up and catalogue load included), "
+                  f"{100 * sdl / total:.0f} % are SDL's own code. A frame copies one kept picture of the still "
+                  "board, blits the moving objects (colour-keyed pictures are run-length encoded, so a blit "
+                  "copies runs instead of testing every pixel), draws still objects again only where they cover "
+                  "moving ones, and copies the HUD pieces at rest from what they showed before."]
+
+cpu_lines = ["## The real program's share of a core", ""]
+if busiest:
+    seconds = int(os.environ.get("CPU_SECONDS", "10"))
+    run = subprocess.run(["bash", f"{root}/tools/cpu-share.sh", f"levels/{busiest[1]}.lvl",
+                          str(seconds)], capture_output=True, text=True)
+    shares = [l.split() for l in run.stdout.splitlines() if len(l.split()) == 5]
+    goals = {"classic": 3.0, "3": 15.0}
+    names = {"classic": "classic 320x240 window (classic SDL 1.2)", "3": "3x window (SDL 1.2 over SDL2, as the play command)"}
+    cpu_lines += [f"`tools/cpu-share.sh` runs the unchanged program (build/run/palletto) in Xvfb, {seconds} s on each "
+                  "screen, and reads its user and system time from /proc/PID/stat over the wall time. It runs from a "
+                  f"scratch run directory whose levels/1.lvl is a copy of the busiest level ({busiest[1]}, by the "
+                  "instruction counts below), so a click on the splash opens the menu and a press and release on "
+                  "\"Play\" starts that level. The 3x window is set up as `tools/launch.sh` does (without a "
+                  "graphics processor, SDL2 scales it in software rather than through OpenGL drawn by the "
+                  "processor). X here shows 24 bits a pixel and the game draws 16, so SDL converts every pixel it "
+                  "sends: the program sends only the bands of rows that changed since the last frame. "
+                  "No sound card: SDL's dummy audio driver. The X server's own share is shown beside "
+                  "it; the check column is how far the window's top-left corner is from that screen's picture "
+                  "(normalised RMSE, near 0 when the screen is shown).", "",
+                  "| window | screen | program | target | verdict | X server | check |", "|---|---|---|---|---|---|---|"]
+    for window, screen, program, xserver, check in shares:
+        goal = goals.get(window)
+        verdict = "met" if goal is not None and float(program) <= goal else "MISSED"
+        cpu_lines.append(f"| {names.get(window, window)} | {screen} | {program} % | <= {goal:.0f} % | {verdict} | "
+                         f"{xserver} % | {check.split('=')[-1]} |")
+    if len(shares) != 6:
+        cpu_lines += ["", f"(cpu-share.sh gave {len(shares)} of 6 figures: {run.stderr.strip()[-300:]})"]
+else:
+    cpu_lines += ["No level could be measured, so no busiest level to play."]
+lines[lines.index("@CPU@"):lines.index("@CPU@") + 1] = cpu_lines + [""]
 
 lines += ["", "## ARM instruction counts", ""]
-if os.path.exists(f"{out}/arm.md"):
-    lines += [l for l in open(f"{out}/arm.md").read().splitlines() if not l.startswith("## ARM")]
+# Counting on the emulated ARM takes minutes a level: by default only the
+# busiest level by the counts above (ARM_LEVELS="1 2 ..." names others).
+arm_levels = os.environ.get("ARM_LEVELS", str(busiest[1]) if busiest else "").split()
+if not arm_levels:
+    lines += ["No level could be measured, so no busiest level to count."]
 else:
-    lines += ["No ARM build in build-arm/ on this run: `bash tools/arm/build.sh` first, then run this script "
-              "again to include the counts of `tools/arm/count-arm.sh`."]
+    # count-arm.sh cross-builds what it needs into build-arm/ first.
+    arm = subprocess.run(["bash", f"{root}/tools/arm/count-arm.sh"] + arm_levels, capture_output=True, text=True)
+    if arm.returncode == 0:
+        lines += [l for l in arm.stdout.splitlines() if not l.startswith("## ARM")]
+    else:
+        lines += [f"`tools/arm/count-arm.sh` failed: {arm.stderr.strip()[-300:]}"]
 
 rss = int(open(f"{out}/rss").read().split()[-1])
 soak = open(f"{out}/soak.txt").read()

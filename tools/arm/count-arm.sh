@@ -84,11 +84,13 @@ if [ -n "$busiest" ]; then
   read -r load level stepMax frameMax <<<"$busiest"
   awk -v load="$load" -v level="$level" -v mhz="$mhz" -v s="$stepMax" -v f="$frameMax" 'BEGIN {
     share = 100 * load / (mhz * 1e6)
-    printf "At 100 update steps and 60 frames per second, the busiest level (%d) needs at most\n", level
-    printf "100 x %d + 60 x %d = %.1f million instructions per second: %.1f%% of a %d MHz CPU\n", s, f, load / 1e6, share, mhz
-    printf "if every instruction took one cycle. They do not: on an ARM926-class core loads, stores,\n"
-    printf "multiplies and cache misses take more, so read this as a floor and keep at least a\n"
-    printf "threefold margin (%.0f%% with it).\n", 3 * share
+    printf "The loop runs 100 update steps a second and draws a frame only after a step, at most 60 a\n"
+    printf "second, so a second of play costs at most 100 steps and 60 frames. Taking the dearest step\n"
+    printf "and the dearest frame sampled, the busiest level (%d) needs at most\n", level
+    printf "100 x %d + 60 x %d = %.1f million instructions per second: **%.1f%% of a %d MHz core**\n", s, f, load / 1e6, share, mhz
+    printf "if every instruction took one cycle (target: at most 6%%, %s). They do not: on an\n", share <= 6 ? "met" : "MISSED"
+    printf "ARM926-class core loads, stores, multiplies and cache misses take more, so read this as a\n"
+    printf "floor.\n"
   }'
 else
   echo "No level could be measured."

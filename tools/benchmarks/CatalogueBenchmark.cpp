@@ -49,7 +49,7 @@ void loadBare()
             SDL_FreeSurface(surface);
             surface = converted;
             if (surface)
-                SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, 255, 0, 255));
+                SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(surface->format, 255, 0, 255));
         }
         surfaces.push_back(surface);
     }

@@ -1,19 +1,23 @@
 // The game scene's frame and update step on a busy board, each beside a floor measured in the same run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <list>
 #include <string>
 #include <vector>
 
 #include "Application.h"
 #include "Board.h"
+#include "BoardView.h"
 #include "DepthOrder.h"
 #include "Floors.h"
+#include "HudIcon.h"
 #include "Image.h"
 #include "MessageQueue.h"
 #include "ResourceManager.h"
@@ -21,8 +25,8 @@
 
 namespace {
 
-// The last shipped level with every gate blue, so no crate is ever lost, and
-// trucks that keep coming: the board stays busy however long it runs.
+// The last shipped level (by number) with every gate blue, so no crate is
+// ever lost, and trucks that keep coming: the board stays busy however long it runs.
 bool writeBusyLevel(const std::string& shipped, const std::string& path)
 {
     std::ifstream in(shipped);
@@ -52,10 +56,29 @@ bool writeBusyLevel(const std::string& shipped, const std::string& path)
     return tiles;
 }
 
+// A surface copied whole to rect, or only its part to rect.
 struct Blit {
     SDL_Surface* surface;
     SDL_Rect rect;
+    bool whole;
+    SDL_Rect part;
 };
+
+// The highest level number in the run directory's levels/, or 0.
+int lastShippedLevel()
+{
+    int last = 0;
+    if (DIR* dir = opendir("levels")) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            const std::size_t digits = name.find_first_not_of("0123456789");
+            if (digits > 0 && digits != std::string::npos && name.substr(digits) == ".lvl")
+                last = std::max(last, std::atoi(name.c_str()));
+        }
+        closedir(dir);
+    }
+    return last;
+}
 
 SceneGame* busyGame()
 {
@@ -68,10 +91,11 @@ SceneGame* busyGame()
     if (!dir || !getcwd(here, sizeof here))
         return nullptr;
     const std::string run = here;
-    if (symlink((run + "/media").c_str(), (std::string(dir) + "/media").c_str()) != 0 || chdir(dir) != 0 ||
+    const int last = lastShippedLevel();
+    if (last == 0 || symlink((run + "/media").c_str(), (std::string(dir) + "/media").c_str()) != 0 || chdir(dir) != 0 ||
         mkdir("levels", 0755) != 0)
         return nullptr;
-    if (!writeBusyLevel(run + "/levels/30.lvl", "levels/2.lvl"))
+    if (!writeBusyLevel(run + "/levels/" + std::to_string(last) + ".lvl", "levels/2.lvl"))
         return nullptr;
     MessageQueue& queue = MessageQueue::instance();
     queue.push(Channel::Game, Message::level(2));
@@ -87,24 +111,82 @@ SceneGame* busyGame()
     return game;
 }
 
-// Everything the frame draws, with its surface and place already resolved.
-std::vector<Blit> resolvedBlits(SceneGame& game)
+SDL_Rect toSdl(const tovi::Rect& rect)
 {
+    SDL_Rect out;
+    out.x = static_cast<Sint16>(rect.x);
+    out.y = static_cast<Sint16>(rect.y);
+    out.w = static_cast<Uint16>(rect.w);
+    out.h = static_cast<Uint16>(rect.h);
+    return out;
+}
+
+bool atRest(const HudIcon& icon)
+{
+    return icon.position.x == icon.target.x && icon.position.y == icon.target.y && icon.velocity.x == 0.0f &&
+           icon.velocity.y == 0.0f;
+}
+
+// The floor's pictures, made beforehand: the still board (background and
+// still objects) and, for each HUD piece at rest, the pixels it shows over it.
+struct FloorPictures {
+    tovi::Image board;
+    std::list<tovi::Image> pieces;
+};
+
+// The least a frame of this board must draw, the simplest way, with every
+// surface and place resolved beforehand: one copy of the still board; every
+// moving object, and every still object again where it covers one drawn
+// before it (the depth order needs those pixels); each HUD piece as one blit
+// of what it shows (a copy of its pixels when at rest); the score line.
+std::vector<Blit> resolvedBlits(SceneGame& game, FloorPictures& pictures)
+{
+    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
     std::vector<Blit> blits;
     auto add = [&blits](const tovi::Sprite& sprite) {
-        if (!sprite.getImage() || !sprite.getImage()->getSurface())
-            return;
-        SDL_Rect rect{};
-        rect.x = static_cast<Sint16>(sprite.getPosition().x - sprite.getOrigin().x);
-        rect.y = static_cast<Sint16>(sprite.getPosition().y - sprite.getOrigin().y);
-        blits.push_back({sprite.getImage()->getSurface(), rect});
+        if (sprite.getImage() && sprite.getImage()->getSurface())
+            blits.push_back({sprite.getImage()->getSurface(), toSdl(sprite.getBounds()), true, SDL_Rect{}});
     };
-    add(tovi::Sprite(&ResourceManager::instance().getImage("level")));
+    window.draw(tovi::Sprite(&ResourceManager::instance().getImage("level")));
     for (const BoardObject* object : game.getState().objects)
-        add(object->sprite);
+        if (staysStill(*object))
+            window.draw(object->sprite);
+    if (!window.capture(pictures.board))
+        return blits;
+    add(tovi::Sprite(&pictures.board));
+
+    std::vector<tovi::Rect> moved;
+    for (const BoardObject* object : game.getState().objects) {
+        const tovi::Rect place = object->sprite.getBounds();
+        if (!staysStill(*object)) {
+            add(object->sprite);
+            moved.push_back(place);
+            continue;
+        }
+        for (const tovi::Rect& area : moved) {
+            const tovi::Rect overlap = place.intersection(area);
+            if (!overlap.isEmpty())
+                blits.push_back({object->sprite.getImage()->getSurface(), toSdl(overlap), false,
+                                 toSdl(tovi::Rect(overlap.x - place.x, overlap.y - place.y, overlap.w, overlap.h))});
+        }
+    }
+
+    auto addPiece = [&](const tovi::Sprite& piece, bool resting) {
+        if (!resting)
+            return add(piece);
+        window.draw(tovi::Sprite(&pictures.board));
+        window.draw(piece);
+        pictures.pieces.emplace_back();
+        if (window.capture(pictures.pieces.back(), piece.getBounds())) {
+            tovi::Sprite shown(&pictures.pieces.back());
+            shown.setPosition(static_cast<float>(piece.getBounds().x), static_cast<float>(piece.getBounds().y));
+            add(shown);
+        }
+    };
     for (const HudIcon* icon : game.getState().icons)
-        add(icon->sprite);
-    add(game.getPauseButton());
+        addPiece(icon->sprite, atRest(*icon));
+    addPiece(game.getPauseButton(), true);
+
     Text text = game.getState().scoreText;
     int pen = 0;
     for (char c : text.getText()) {
@@ -116,8 +198,9 @@ std::vector<Blit> resolvedBlits(SceneGame& game)
     return blits;
 }
 
-// Time: one frame of the game scene (pictures chosen, names looked up, sprites
-// drawn). Floor: the same blits straight to SDL with the surfaces resolved.
+// Time: one frame of the game scene (the kept still board, moving objects
+// placed and pictured, still ones drawn again over them, the HUD). Floor: the
+// frame's least work straight to SDL (resolvedBlits).
 void GameFrame(benchmark::State& state)
 {
     SceneGame* game = busyGame();
@@ -126,14 +209,20 @@ void GameFrame(benchmark::State& state)
         return;
     }
     game->draw();
-    const std::vector<Blit> blits = resolvedBlits(*game);
+    FloorPictures pictures;
+    const std::vector<Blit> blits = resolvedBlits(*game, pictures);
+    if (blits.empty()) {
+        state.SkipWithError("no memory for a screen-sized picture");
+        return;
+    }
     SDL_Surface* screen = tovi::Application::instance().getWindow().getScreen();
     bench::againstFloor(
         state, [&] { game->draw(); },
         [&] {
             for (const Blit& blit : blits) {
                 SDL_Rect rect = blit.rect;
-                SDL_BlitSurface(blit.surface, nullptr, screen, &rect);
+                SDL_Rect part = blit.part;
+                SDL_BlitSurface(blit.surface, blit.whole ? nullptr : &part, screen, &rect);
             }
         });
     state.counters["blits"] = static_cast<double>(blits.size());
