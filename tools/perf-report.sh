@@ -131,8 +131,13 @@ def read_ir(level):
         m = re.match(r"\s*([\d,]+) .*=> .*Application::(runPass|drawFrame)\(\) \(([\d,]+)x\)", line)
         if m and int(m.group(3).replace(",", "")) == samples:
             found[m.group(2)] = int(m.group(1).replace(",", "")) / samples
+        # Every update step of the run, warm-up included: a pass less a frame
+        # would leave the step inside the spread between two frames' costs.
+        m = re.match(r"\s*([\d,]+) .*=> .*Application::runStep\(\) \(([\d,]+)x\)", line)
+        if m:
+            found["runStep"] = int(m.group(1).replace(",", "")) / int(m.group(2).replace(",", ""))
     scenes = set(open(f"{out}/scenes.{level}").read().split())
-    return found if scenes == {"game"} and len(found) == 2 else None
+    return found if scenes == {"game"} and len(found) == 3 else None
 
 levels = sorted(int(p.split(".")[-1]) for p in glob.glob(f"{out}/annotated.*"))
 rows, busiest = [], None
@@ -142,7 +147,7 @@ for level in levels:
         rows.append(f"| {level} | (the level ended before the samples, or no counts) | | |")
         continue
     frame = ir["drawFrame"]
-    step = ir["runPass"] - frame
+    step = ir["runStep"]
     need = 100 * step + 60 * frame
     rows.append(f"| {level} | {step:,.0f} | {frame:,.0f} | {need / 1e6:.1f} M ({100 * need / 533e6:.1f} %) |")
     if busiest is None or need > busiest[0]:
@@ -150,8 +155,8 @@ for level in levels:
 lines += ["", "## Instructions per frame and per update step (callgrind, x86-64)", "",
           "`tools/workload` plays each shipped level in the real loop with no input; after "
           f"{os.environ.get('WARM', '500')} passes it takes {samples} samples of one pass (update step + frame) "
-          "and one more frame. callgrind's inclusive counts at those two call sites cover the samples alone; "
-          "the step is the pass less the frame. The loop runs 100 update steps a second and draws a frame only "
+          "and one more frame. The frame is callgrind's inclusive count of that one more frame over the samples; "
+          "the step is the mean inclusive count of every update step of the run. The loop runs 100 update steps a second and draws a frame only "
           "after a step, at most 60 a second: a second of play costs at most 100 steps and 60 frames.", "",
           "| level | per update step | per frame | 100 steps + 60 frames a second (share of 533 MHz) |",
           "|---|---|---|---|"] + rows
