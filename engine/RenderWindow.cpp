@@ -8,20 +8,12 @@
 #include "Image.h"
 #include "Rect.h"
 #include "ScreenChanges.h"
+#include "SdlRect.h"
 #include "Sprite.h"
 
 namespace tovi {
 
 namespace {
-SDL_Rect toSdl(const Rect& rect)
-{
-    SDL_Rect out;
-    out.x = static_cast<Sint16>(rect.x);
-    out.y = static_cast<Sint16>(rect.y);
-    out.w = static_cast<Uint16>(rect.w);
-    out.h = static_cast<Uint16>(rect.h);
-    return out;
-}
 
 // Copies the sprite's picture onto the screen where the sprite's bounds put
 // it, only inside clip when one is given; SDL cuts it to the screen's edges.

@@ -22,6 +22,7 @@
 #include "MessageQueue.h"
 #include "ResourceManager.h"
 #include "SceneGame.h"
+#include "SdlRect.h"
 
 namespace {
 
@@ -111,16 +112,6 @@ SceneGame* busyGame()
     return game;
 }
 
-SDL_Rect toSdl(const tovi::Rect& rect)
-{
-    SDL_Rect out;
-    out.x = static_cast<Sint16>(rect.x);
-    out.y = static_cast<Sint16>(rect.y);
-    out.w = static_cast<Uint16>(rect.w);
-    out.h = static_cast<Uint16>(rect.h);
-    return out;
-}
-
 bool atRest(const HudIcon& icon)
 {
     return icon.position.x == icon.target.x && icon.position.y == icon.target.y && icon.velocity.x == 0.0f &&
@@ -145,7 +136,7 @@ std::vector<Blit> resolvedBlits(SceneGame& game, FloorPictures& pictures)
     std::vector<Blit> blits;
     auto add = [&blits](const tovi::Sprite& sprite) {
         if (sprite.getImage() && sprite.getImage()->getSurface())
-            blits.push_back({sprite.getImage()->getSurface(), toSdl(sprite.getBounds()), true, SDL_Rect{}});
+            blits.push_back({sprite.getImage()->getSurface(), tovi::toSdl(sprite.getBounds()), true, SDL_Rect{}});
     };
     window.draw(tovi::Sprite(&ResourceManager::instance().getImage("level")));
     for (const BoardObject* object : game.getState().objects)
@@ -166,8 +157,8 @@ std::vector<Blit> resolvedBlits(SceneGame& game, FloorPictures& pictures)
         for (const tovi::Rect& area : moved) {
             const tovi::Rect overlap = place.intersection(area);
             if (!overlap.isEmpty())
-                blits.push_back({object->sprite.getImage()->getSurface(), toSdl(overlap), false,
-                                 toSdl(tovi::Rect(overlap.x - place.x, overlap.y - place.y, overlap.w, overlap.h))});
+                blits.push_back({object->sprite.getImage()->getSurface(), tovi::toSdl(overlap), false,
+                                 tovi::toSdl(tovi::Rect(overlap.x - place.x, overlap.y - place.y, overlap.w, overlap.h))});
         }
     }
 
