@@ -5,6 +5,7 @@
 
 #include "ColourKey.h"
 #include "Rect.h"
+#include "SdlRect.h"
 
 namespace tovi {
 
@@ -66,11 +67,7 @@ bool Image::copy(SDL_Surface* source, const Rect& area)
         if (!surface)
             return false;
     }
-    SDL_Rect from;
-    from.x = static_cast<Sint16>(area.x);
-    from.y = static_cast<Sint16>(area.y);
-    from.w = static_cast<Uint16>(area.w);
-    from.h = static_cast<Uint16>(area.h);
+    SDL_Rect from = toSdl(area);
     return SDL_BlitSurface(source, &from, surface, nullptr) == 0;
 }
 

@@ -27,13 +27,18 @@ void BoardObject::setupSprite()
 
     tovi::Image& image = ResourceManager::instance().getImage(name);
     sprite.setImage(&image);
-    const float w = static_cast<float>(image.getWidth());
-    const float h = static_cast<float>(image.getHeight());
-    float originX = (direction == 0 || direction == 3) ? 20.0f : w - 20.0f;
-    float originY = h - 10.0f;
+    const tovi::Vector2f origin = spriteOrigin(kind, direction, static_cast<float>(image.getWidth()),
+                                               static_cast<float>(image.getHeight()));
+    sprite.setOrigin(origin.x, origin.y);
+}
+
+tovi::Vector2f spriteOrigin(int kind, int direction, float width, float height)
+{
+    float originX = (direction == 0 || direction == 3) ? 20.0f : width - 20.0f;
+    float originY = height - 10.0f;
     if (kind == Truck && direction == 0) {
         originX += 20.0f;
         originY -= 10.0f;
     }
-    sprite.setOrigin(originX, originY);
+    return tovi::Vector2f(originX, originY);
 }

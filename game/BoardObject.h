@@ -50,3 +50,6 @@ struct BoardObject {
 
 // Depth bias of a kind: 0 for belts, 6 for crates, 6.8 for gate fronts, 30 for trucks.
 float depthBias(int kind);
+
+// The point of an object's picture (width x height) that stands on its cell's place on screen.
+tovi::Vector2f spriteOrigin(int kind, int direction, float width, float height);

@@ -10,10 +10,12 @@ namespace {
 const tovi::Vector2f FarCorner(18.0f, 0.0f);
 }  // namespace
 
-float depthKey(const BoardObject& object)
+float depthKey(const BoardObject& object) { return depthKeyAt(object.position, object.kind); }
+
+float depthKeyAt(const tovi::Vector2f& position, int kind)
 {
-    const float bias = depthBias(object.kind);
-    return (object.position - FarCorner).lengthSquared() + bias * bias;
+    const float bias = depthBias(kind);
+    return (position - FarCorner).lengthSquared() + bias * bias;
 }
 
 void depthSortStep(std::list<BoardObject*>& objects, std::list<BoardObject*>::iterator it)

@@ -8,6 +8,7 @@
 
 #include "Board.h"
 #include "BoardObject.h"
+#include "DepthOrder.h"
 #include "Direction.h"
 #include "Image.h"
 #include "ResourceManager.h"
@@ -70,10 +71,10 @@ int hiddenPixels(const Piece& below, const Mask& b, const Piece& above, const Ma
     return count;
 }
 
-// A piece placed as BoardObject::setupSprite places it: its origin comes from
-// the picture the object is made with, which for a switch is the straight belt.
+// A piece placed as the game places its object: its origin comes from the
+// picture the object is made with, which for a switch is the straight belt.
 bool place(Piece& piece, const PlacedCode& code, const std::string& setupPicture,
-           const std::vector<std::string>& shown, int bias)
+           const std::vector<std::string>& shown, int kind)
 {
     const Mask* setup = maskOf(setupPicture);
     if (!setup)
@@ -84,16 +85,13 @@ bool place(Piece& piece, const PlacedCode& code, const std::string& setupPicture
             return false;
         piece.masks.push_back(mask);
     }
-    const int d = code.code.direction;
-    const int originX = (d == 0 || d == 3) ? 20 : setup->width - 20;
-    const int originY = setup->height - 10;
+    const tovi::Vector2f origin = spriteOrigin(kind, code.code.direction, static_cast<float>(setup->width),
+                                               static_cast<float>(setup->height));
     const tovi::Vector2f cell(static_cast<float>(code.column), static_cast<float>(code.row));
     const tovi::Vector2f screen = boardToScreen(cell);
-    piece.left = static_cast<int>(screen.x) - originX;
-    piece.top = static_cast<int>(screen.y) - originY;
-    const tovi::Vector2f farCorner(18.0f, 0.0f);
-    const float b = depthBias(bias);
-    piece.depth = (cell - farCorner).lengthSquared() + b * b;
+    piece.left = static_cast<int>(screen.x) - static_cast<int>(origin.x);
+    piece.top = static_cast<int>(screen.y) - static_cast<int>(origin.y);
+    piece.depth = depthKeyAt(cell, kind);
     return true;
 }
 
