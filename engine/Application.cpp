@@ -39,10 +39,9 @@ struct ButtonMapping {
     int joystickButton;
 };
 constexpr ButtonMapping ButtonTable[] = {
-    {Button::Right, 6}, {Button::Up, 0},     {Button::Left, 2},        {Button::Down, 4},
-    {Button::B, 13},    {Button::Y, 15},     {Button::A, 12},          {Button::X, 14},
-    {Button::Start, 8}, {Button::Select, 9}, {Button::L, 10},          {Button::R, 11},
-    {Button::VolumeDown, 17},                {Button::VolumeUp, 16},
+    {Button::Right, 6}, {Button::Up, 0}, {Button::Left, 2},        {Button::Down, 4},      {Button::B, 13},
+    {Button::Y, 15},    {Button::A, 12}, {Button::X, 14},          {Button::Start, 8},     {Button::Select, 9},
+    {Button::L, 10},    {Button::R, 11}, {Button::VolumeDown, 17}, {Button::VolumeUp, 16},
 };
 // The pad's diagonals have no bits of their own: each sets its two directions.
 constexpr ButtonMapping DiagonalTable[] = {
@@ -168,10 +167,7 @@ std::uint64_t Application::catchUpLimit() const
     return std::max<std::uint64_t>(1, static_cast<std::uint64_t>(seconds * updateRate));
 }
 
-bool Application::frameAllowed(std::uint64_t now) const
-{
-    return !framesDrawn || now - lastFrameTime >= frameSpacing;
-}
+bool Application::frameAllowed(std::uint64_t now) const { return !framesDrawn || now - lastFrameTime >= frameSpacing; }
 
 std::uint32_t Application::getRestTime() const
 {
@@ -233,28 +229,21 @@ void Application::processEvents()
             // report the point with a motion event just before the press.
             window.pressPointer();
             break;
-        case SDL_MOUSEBUTTONUP:
-            window.releasePointer();
-            break;
+        case SDL_MOUSEBUTTONUP: window.releasePointer(); break;
         case SDL_KEYDOWN:
             window.pressKey(event.key.keysym.sym, static_cast<std::uint16_t>(event.key.keysym.unicode));
             break;
-        case SDL_KEYUP:
-            window.releaseKey(event.key.keysym.sym);
-            break;
+        case SDL_KEYUP: window.releaseKey(event.key.keysym.sym); break;
         case SDL_JOYBUTTONDOWN:
             if (event.jbutton.which == 0)
                 window.pressJoystickButton(event.jbutton.button);
             break;
-        case SDL_QUIT:
-            running = false;
-            break;
+        case SDL_QUIT: running = false; break;
         case SDL_VIDEOEXPOSE:
             // The display lost the window's picture: the next frame sends it whole.
             window.resendWholeFrame();
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -40,7 +40,9 @@ public:
     std::int32_t getValue() const { return value; }
 
 private:
-    Message(MessageKind kind_, const std::string& text_, std::int32_t value_) : kind(kind_), text(text_), value(value_) {}
+    Message(MessageKind kind_, const std::string& text_, std::int32_t value_) : kind(kind_), text(text_), value(value_)
+    {
+    }
 
     MessageKind kind;
     std::string text;

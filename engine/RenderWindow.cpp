@@ -104,9 +104,9 @@ char typedCharacter(int key, std::uint16_t character)
 void RenderWindow::setJoystickReader(JoystickReader reader) { joystickReader() = std::move(reader); }
 
 RenderWindow::RenderWindow()
-    : pointerX(0.0f), pointerY(0.0f), pointerDown(false), buttons(0), joystick(nullptr), screen(nullptr),
-      sound(false), convertsOnFlip(false), pressedInDrain(false), releasePending(false), heldKeys(0),
-      tappedKeyButtons(0), joystickPresses(0), textEntry(false)
+    : pointerX(0.0f), pointerY(0.0f), pointerDown(false), buttons(0), joystick(nullptr), screen(nullptr), sound(false),
+      convertsOnFlip(false), pressedInDrain(false), releasePending(false), heldKeys(0), tappedKeyButtons(0),
+      joystickPresses(0), textEntry(false)
 {
 }
 

@@ -71,7 +71,11 @@ public:
     // previous drain together with its press takes effect now, and the
     // previous step's typed characters are dropped.
     void beginEvents();
-    void setPointerPosition(float x, float y) { pointerX = x; pointerY = y; }
+    void setPointerPosition(float x, float y)
+    {
+        pointerX = x;
+        pointerY = y;
+    }
     void pressPointer();
     void releasePointer();
     // A key, by SDL key symbol, with the character SDL gives for it (0 if none).

@@ -22,7 +22,8 @@ std::vector<ResourceManager::ImageEntry> buildImageCatalogue()
     add("key return selected", "key_return_selected.png", true);
     add("key space selected", "key_space_selected.png", true);
     for (int i = 1; i <= 10; ++i)
-        add("click " + std::to_string(i), std::string("click_") + (i < 10 ? "0" : "") + std::to_string(i) + ".png", true);
+        add("click " + std::to_string(i), std::string("click_") + (i < 10 ? "0" : "") + std::to_string(i) + ".png",
+            true);
 
     add("conveyor 02", "conveyor_dir_02.png", false);
     add("conveyor 13", "conveyor_dir_13.png", false);
@@ -83,8 +84,8 @@ std::vector<ResourceManager::ImageEntry> buildImageCatalogue()
     glyphs.push_back({'"', "quote"});
     for (const char* size : {"small", "medium", "large"}) {
         for (const Glyph& glyph : glyphs)
-            add(std::string(1, glyph.character) + " " + size,
-                std::string("font_") + glyph.token + "_" + size + ".png", false);
+            add(std::string(1, glyph.character) + " " + size, std::string("font_") + glyph.token + "_" + size + ".png",
+                false);
     }
     return list;
 }

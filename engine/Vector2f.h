@@ -15,10 +15,30 @@ public:
     Vector2f operator-(const Vector2f& o) const { return Vector2f(x - o.x, y - o.y); }
     Vector2f operator*(float f) const { return Vector2f(x * f, y * f); }
     Vector2f operator/(float f) const { return Vector2f(x / f, y / f); }
-    Vector2f& operator+=(const Vector2f& o) { x += o.x; y += o.y; return *this; }
-    Vector2f& operator-=(const Vector2f& o) { x -= o.x; y -= o.y; return *this; }
-    Vector2f& operator*=(float f) { x *= f; y *= f; return *this; }
-    Vector2f& operator/=(float f) { x /= f; y /= f; return *this; }
+    Vector2f& operator+=(const Vector2f& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2f& operator-=(const Vector2f& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2f& operator*=(float f)
+    {
+        x *= f;
+        y *= f;
+        return *this;
+    }
+    Vector2f& operator/=(float f)
+    {
+        x /= f;
+        y /= f;
+        return *this;
+    }
 
     float dot(const Vector2f& o) const { return x * o.x + y * o.y; }
     float lengthSquared() const { return x * x + y * y; }

@@ -27,8 +27,8 @@ void BoardObject::setupSprite()
 
     tovi::Image& image = ResourceManager::instance().getImage(name);
     sprite.setImage(&image);
-    const tovi::Vector2f origin = spriteOrigin(kind, direction, static_cast<float>(image.getWidth()),
-                                               static_cast<float>(image.getHeight()));
+    const tovi::Vector2f origin =
+        spriteOrigin(kind, direction, static_cast<float>(image.getWidth()), static_cast<float>(image.getHeight()));
     sprite.setOrigin(origin.x, origin.y);
 }
 

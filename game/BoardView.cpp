@@ -62,8 +62,8 @@ void BoardView::drawOver(const tovi::Sprite& sprite, tovi::RenderWindow& window)
     // Frames draw the same sprites in the same order: the one after the last
     // found is nearly always the one wanted.
     auto overlay = nextOverlay != overlays.end() && same(*nextOverlay)
-                       ? nextOverlay
-                       : std::find_if(overlays.begin(), overlays.end(), same);
+        ? nextOverlay
+        : std::find_if(overlays.begin(), overlays.end(), same);
     if (overlay == overlays.end()) {
         // Seen for the first time: it may be flying, so nothing is kept yet.
         overlays.insert(nextOverlay, {sprite.getImage(), place, tovi::Image(), false, true});

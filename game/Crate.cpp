@@ -76,7 +76,8 @@ bool updateCrate(GameState& state, BoardObject* crate)
         budget -= distance;
 
         if (next->isSwitch) {
-            const int index = static_cast<int>(next->position.y) * state.level.width + static_cast<int>(next->position.x);
+            const int index =
+                static_cast<int>(next->position.y) * state.level.width + static_cast<int>(next->position.x);
             if (crate->visitedSwitches.insert(index).second)
                 crate->points += 25;
         }

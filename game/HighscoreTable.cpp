@@ -17,8 +17,8 @@ struct DefaultEntry {
 };
 // Added lowest first, as the sort expects nothing of the order.
 constexpr DefaultEntry Defaults[] = {
-    {250, "Noob"},        {1250, "Newbie"}, {2500, "Novice"},   {5000, "mr L337"},  {7500, "Average Joe"},
-    {10000, "Bo"},        {12500, "Dock Boss"}, {16250, "Forklift9"}, {20000, "Crateman"}, {25000, "Your mom"},
+    {250, "Noob"}, {1250, "Newbie"},     {2500, "Novice"},     {5000, "mr L337"},   {7500, "Average Joe"},
+    {10000, "Bo"}, {12500, "Dock Boss"}, {16250, "Forklift9"}, {20000, "Crateman"}, {25000, "Your mom"},
 };
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }

@@ -4,14 +4,10 @@ namespace {
 tovi::Vector2f sizeOf(KeyType type)
 {
     switch (type) {
-    case KeyType::Normal:
-        return tovi::Vector2f(28.0f, 28.0f);
-    case KeyType::Backspace:
-        return tovi::Vector2f(50.0f, 28.0f);
-    case KeyType::Return:
-        return tovi::Vector2f(73.0f, 28.0f);
-    case KeyType::Space:
-        return tovi::Vector2f(178.0f, 28.0f);
+    case KeyType::Normal: return tovi::Vector2f(28.0f, 28.0f);
+    case KeyType::Backspace: return tovi::Vector2f(50.0f, 28.0f);
+    case KeyType::Return: return tovi::Vector2f(73.0f, 28.0f);
+    case KeyType::Space: return tovi::Vector2f(178.0f, 28.0f);
     }
     return tovi::Vector2f();
 }
@@ -39,14 +35,10 @@ bool Key::contains(const tovi::Vector2f& point) const
 std::string Key::getSelectedImageName() const
 {
     switch (type) {
-    case KeyType::Normal:
-        return "key normal selected";
-    case KeyType::Backspace:
-        return "key backspace selected";
-    case KeyType::Return:
-        return "key return selected";
-    case KeyType::Space:
-        return "key space selected";
+    case KeyType::Normal: return "key normal selected";
+    case KeyType::Backspace: return "key backspace selected";
+    case KeyType::Return: return "key return selected";
+    case KeyType::Space: return "key space selected";
     }
     return std::string();
 }

@@ -56,16 +56,15 @@ const KeyLayout Layout[] = {
 const Button Directions[] = {Button::Right, Button::Up, Button::Left, Button::Down};
 
 // Any of these held keeps the button latch set.
-const Button Watched[] = {Button::Right, Button::Up,    Button::Left, Button::Down,  Button::B,
-                          Button::A,     Button::Y,     Button::X,    Button::Start, Button::Select};
+const Button Watched[] = {Button::Right, Button::Up, Button::Left, Button::Down,  Button::B,
+                          Button::A,     Button::Y,  Button::X,    Button::Start, Button::Select};
 
 }  // namespace
 
 Keyboard::Keyboard(int maxLength_)
-    : overflowTimer(0), maxLength(maxLength_), nameField(" ", 0.0f, 0.0f, Small), pointerLatch(true),
-      buttonLatch(true), done(false), active(false),
-      slideOffset(static_cast<float>(tovi::Application::instance().getHeight())), selectedKey(nullptr),
-      click(&ResourceManager::instance().getSoundBuffer("click"))
+    : overflowTimer(0), maxLength(maxLength_), nameField(" ", 0.0f, 0.0f, Small), pointerLatch(true), buttonLatch(true),
+      done(false), active(false), slideOffset(static_cast<float>(tovi::Application::instance().getHeight())),
+      selectedKey(nullptr), click(&ResourceManager::instance().getSoundBuffer("click"))
 {
     for (const KeyLayout& key : Layout)
         keys.emplace_back(new Key(key.character, key.x, key.y, key.type, key.neighbours));

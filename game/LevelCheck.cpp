@@ -39,7 +39,7 @@ bool diamondMeets(const Vector2f& centre, const Area& area)
 bool diamondVisible(const Vector2f& centre)
 {
     return centre.x - 20.0f >= 0.0f && centre.x + 20.0f <= ScreenWidth && centre.y - 10.0f >= 0.0f &&
-           centre.y + 10.0f <= ScreenHeight;
+        centre.y + 10.0f <= ScreenHeight;
 }
 
 struct Cell {
@@ -55,7 +55,8 @@ public:
         for (size_t i = 0; i < file.tiles.size(); ++i) {
             const TileCode code = tileCode(file.tiles[i]);
             if (code.valid)
-                cells[static_cast<size_t>(tileEntry(code, static_cast<int>(i), file.width))] = {code, static_cast<int>(i)};
+                cells[static_cast<size_t>(tileEntry(code, static_cast<int>(i), file.width))] = {code,
+                                                                                                static_cast<int>(i)};
         }
     }
 
@@ -112,11 +113,11 @@ private:
             warnValue(file.cratesPerTruckLine, "\"cratespertruck\" is not above 0: trucks bring nothing");
         if (level.truckCount < 0)
             warnValue(file.truckCountLine, "\"amountoftrucks\" is negative");
-        const bool hasBay = std::any_of(cells.begin(), cells.end(), [](const Cell& c) {
-            return c.code.valid && c.code.kind == Truck;
-        });
+        const bool hasBay =
+            std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return c.code.valid && c.code.kind == Truck; });
         if (!hasBay && level.truckCount > 0)
-            warnValue(file.truckCountLine, "no truck bay, but \"amountoftrucks\" is above 0: the level can never be won");
+            warnValue(file.truckCountLine,
+                      "no truck bay, but \"amountoftrucks\" is above 0: the level can never be won");
     }
 
     const Cell* at(int column, int row) const
@@ -145,8 +146,9 @@ private:
         const Cell* next = at(c, r);
         if (!next) {
             const bool onBoard = c >= 0 && c < file.width && r >= 0 && r < file.height;
-            warn(from, std::string(what) + (onBoard ? " leads into an empty cell" : " runs off the board") +
-                           ": crates there vanish");
+            warn(from,
+                 std::string(what) + (onBoard ? " leads into an empty cell" : " runs off the board") +
+                     ": crates there vanish");
             return;
         }
         reached[static_cast<size_t>(r * file.width + c)] = true;
@@ -175,8 +177,9 @@ private:
         }
         const Cell* parking = d == 0 ? at(homeColumn, row) : nullptr;
         if (parking)
-            warn(cell, "the truck parks on top of the object at (" + std::to_string(homeColumn) + ", " +
-                           std::to_string(row) + ")");
+            warn(cell,
+                 "the truck parks on top of the object at (" + std::to_string(homeColumn) + ", " + std::to_string(row) +
+                     ")");
         // A direction-1 truck is drawn one row below its home.
         placement(cell, Vector2f(static_cast<float>(homeColumn), static_cast<float>(d == 0 ? row : row + 1)),
                   "the parked truck");
@@ -207,7 +210,8 @@ private:
         std::vector<HiddenPicture> hidden;
         if (!findHiddenPictures(codes, hidden)) {
             warnValue(file.tilesLine,
-                      "the gate and switch pictures cannot be read from media/: whether they hide one another is not checked");
+                      "the gate and switch pictures cannot be read from media/: whether they hide one another is not "
+                      "checked");
             return;
         }
         for (const HiddenPicture& h : hidden) {
@@ -217,9 +221,8 @@ private:
             warn(*owners[static_cast<size_t>(owner - codes.begin())],
                  std::string(owner->code.kind == Gate ? "gate" : "switch") + ": " + std::to_string(h.pixels) +
                      " pixels of its picture are hidden by the " +
-                     (cellAt(h.byColumn, h.byRow) == Gate ? "gate" : "switch") + " at (" +
-                     std::to_string(h.byColumn) + ", " + std::to_string(h.byRow) + ") (more than " +
-                     std::to_string(HiddenPixelLimit) + ")");
+                     (cellAt(h.byColumn, h.byRow) == Gate ? "gate" : "switch") + " at (" + std::to_string(h.byColumn) +
+                     ", " + std::to_string(h.byRow) + ") (more than " + std::to_string(HiddenPixelLimit) + ")");
         }
     }
 

@@ -10,10 +10,22 @@
 
 namespace {
 
-enum Key { Width, Height, CrateSpeed, CrateInterval, CrateSpeedIncrement, CratesPerTruck, TruckDelay, TruckCount, Tiles, KeyCount };
+enum Key {
+    Width,
+    Height,
+    CrateSpeed,
+    CrateInterval,
+    CrateSpeedIncrement,
+    CratesPerTruck,
+    TruckDelay,
+    TruckCount,
+    Tiles,
+    KeyCount
+};
 
-const char* const KeyNames[] = {"width", "height", "cratespeed", "crateinterval", "cratespeedincrement",
-                                "cratespertruck", "truckdelay", "amountoftrucks", "tiles"};
+const char* const KeyNames[] = {
+    "width",          "height",     "cratespeed",     "crateinterval", "cratespeedincrement",
+    "cratespertruck", "truckdelay", "amountoftrucks", "tiles"};
 
 // The values each number key may take; levels/README.md shows the arithmetic
 // that the upper limits keep in range.
@@ -90,14 +102,17 @@ void checkTiles(LevelFile& file)
         if (!code.valid)
             continue;
         if (k >= size) {
-            addError(file, file.tilesLine, std::string("tile code '") + file.tiles[i] +
-                                               "' lies beyond the " + std::to_string(file.height) + " rows of the board", k);
+            addError(file, file.tilesLine,
+                     std::string("tile code '") + file.tiles[i] + "' lies beyond the " + std::to_string(file.height) +
+                         " rows of the board",
+                     k);
             continue;
         }
         const int entry = tileEntry(code, k, file.width);
         if (entry >= size) {
-            addError(file, file.tilesLine, std::string("gate code '") + file.tiles[i] +
-                                               "' in the last row would put its gate below the board", k);
+            addError(
+                file, file.tilesLine,
+                std::string("gate code '") + file.tiles[i] + "' in the last row would put its gate below the board", k);
             continue;
         }
         if (owner[entry] >= 0) {
@@ -178,8 +193,9 @@ LevelFile readLevelFile(LevelData& level, const std::string& path)
             continue;
         if (key == Tiles) {
             if (file.tilesLine > 0) {
-                addError(file, lineNumber, "a second \"tiles\" line (the board was already given on line " +
-                                               std::to_string(file.tilesLine) + ")");
+                addError(file, lineNumber,
+                         "a second \"tiles\" line (the board was already given on line " +
+                             std::to_string(file.tilesLine) + ")");
                 continue;
             }
             file.tilesLine = lineNumber;
@@ -246,14 +262,15 @@ LevelFile readLevelFile(LevelData& level, const std::string& path)
         if (!withinLimit(k, values[k]))
             addError(file, setOn[k], limitText(k));
         else if ((k == Width || k == Height) && layoutLine > 0 && layoutOk && values[k] != layoutValues[k])
-            addError(file, setOn[k], quoted(k) + " changes after the \"tiles\" line; the board was laid out with " +
-                                         std::to_string(layoutValues[k]) + (k == Width ? " columns" : " rows"));
+            addError(file, setOn[k],
+                     quoted(k) + " changes after the \"tiles\" line; the board was laid out with " +
+                         std::to_string(layoutValues[k]) + (k == Width ? " columns" : " rows"));
     }
     file.crateSpeedLine = setOn[CrateSpeed];
     file.cratesPerTruckLine = layoutSetOn[CratesPerTruck];
     file.truckCountLine = setOn[TruckCount];
     const bool layoutSound = layoutSetOn[Width] > 0 && layoutSetOn[Height] > 0 &&
-                             withinLimit(Width, layoutValues[Width]) && withinLimit(Height, layoutValues[Height]);
+        withinLimit(Width, layoutValues[Width]) && withinLimit(Height, layoutValues[Height]);
     if (layoutSound)
         checkTiles(file);
     return file;

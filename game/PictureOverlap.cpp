@@ -73,8 +73,8 @@ int hiddenPixels(const Piece& below, const Mask& b, const Piece& above, const Ma
 
 // A piece placed as the game places its object: its origin comes from the
 // picture the object is made with, which for a switch is the straight belt.
-bool place(Piece& piece, const PlacedCode& code, const std::string& setupPicture,
-           const std::vector<std::string>& shown, int kind)
+bool place(Piece& piece, const PlacedCode& code, const std::string& setupPicture, const std::vector<std::string>& shown,
+           int kind)
 {
     const Mask* setup = maskOf(setupPicture);
     if (!setup)
@@ -85,8 +85,8 @@ bool place(Piece& piece, const PlacedCode& code, const std::string& setupPicture
             return false;
         piece.masks.push_back(mask);
     }
-    const tovi::Vector2f origin = spriteOrigin(kind, code.code.direction, static_cast<float>(setup->width),
-                                               static_cast<float>(setup->height));
+    const tovi::Vector2f origin =
+        spriteOrigin(kind, code.code.direction, static_cast<float>(setup->width), static_cast<float>(setup->height));
     const tovi::Vector2f cell(static_cast<float>(code.column), static_cast<float>(code.row));
     const tovi::Vector2f screen = boardToScreen(cell);
     piece.left = static_cast<int>(screen.x) - static_cast<int>(origin.x);

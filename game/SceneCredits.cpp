@@ -89,15 +89,14 @@ void SceneCredits::addLine(const std::string& text, TextSize size, bool centred)
 {
     tovi::Application& application = tovi::Application::instance();
     // The roll starts just below the bottom edge.
-    const float previousY =
-        lines.empty() ? static_cast<float>(application.getHeight()) : lines.back()->getPosition().y;
+    const float previousY = lines.empty() ? static_cast<float>(application.getHeight()) : lines.back()->getPosition().y;
     const float y = previousY + Gap[size];
     lines.push_back(std::make_unique<Text>(text, 0.0f, 0.0f, Small));
     Text& line = *lines.back();
     line.setSize(static_cast<unsigned>(size));
-    const float x = centred ? static_cast<float>(application.getWidth()) * 0.5f -
-                                  static_cast<float>(line.getWidth()) * 0.5f
-                            : Indent[size];
+    const float x = centred
+        ? static_cast<float>(application.getWidth()) * 0.5f - static_cast<float>(line.getWidth()) * 0.5f
+        : Indent[size];
     line.setPosition(x, y);
 }
 

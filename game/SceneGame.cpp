@@ -43,8 +43,8 @@ SceneGame* gameScene = new SceneGame();
 
 SceneGame::SceneGame()
     : tovi::Scene("game"), paused(false), ending(false), won(true), quitRequested(false), endStarted(false),
-      endSoundPlayed(false), endTimer(0), overlay(nullptr), touchLatch(false), startLatch(false),
-      actionLatch(false), repeatCounter(0)
+      endSoundPlayed(false), endTimer(0), overlay(nullptr), touchLatch(false), startLatch(false), actionLatch(false),
+      repeatCounter(0)
 {
     state.level.cratesPerTruck = 10;
     state.level.truckDelay = 500;

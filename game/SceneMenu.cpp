@@ -101,18 +101,13 @@ void SceneMenu::confirm(int item)
         queue.push(Channel::Game, Message::score(0));
         ResourceManager::instance().getMusic("menu").stop();
         break;
-    case HowToPlay:
-        queue.push(Channel::Application, Message::changeScene("howtoplay"));
-        break;
-    case Highscore:
-        queue.push(Channel::Application, Message::changeScene("highscore"));
-        break;
+    case HowToPlay: queue.push(Channel::Application, Message::changeScene("howtoplay")); break;
+    case Highscore: queue.push(Channel::Application, Message::changeScene("highscore")); break;
     case Quit:
         // The credits roll is the way out of the program.
         queue.push(Channel::Application, Message::changeScene("credits"));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

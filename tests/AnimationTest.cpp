@@ -59,10 +59,18 @@ TEST_F(AnimationTest, SequencesAfterPlay)
         bool playingAfter;
     };
     const Case cases[] = {
-        {"half speed, once: the 20th update stops on the last frame", 10, 0.5f, false,
-         {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 9}, false},
-        {"half speed, looping: the 20th update wraps to frame 0", 10, 0.5f, true,
-         {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 0, 0, 1, 1}, true},
+        {"half speed, once: the 20th update stops on the last frame",
+         10,
+         0.5f,
+         false,
+         {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 9},
+         false},
+        {"half speed, looping: the 20th update wraps to frame 0",
+         10,
+         0.5f,
+         true,
+         {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 0, 0, 1, 1},
+         true},
         {"speed 2.5 looping over 4 frames", 4, 2.5f, true, {2, 1, 3, 2, 0, 3}, true},
         {"full speed skips frame 0 and stops on the update that reaches the end", 3, 1.0f, false, {1, 2, 2}, false},
         {"speed 3 over 5 frames, once: the last frame is never shown", 5, 3.0f, false, {3, 3}, false},

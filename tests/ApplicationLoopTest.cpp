@@ -194,7 +194,9 @@ TEST(ApplicationLoop, SceneChangeTakesEffectAtTheStartOfTheNextStep)
     harness::start();
     tovi::Application& app = tovi::Application::instance();
     app.changeScene("loop probe");
-    loopProbe->onUpdate = [] { MessageQueue::instance().push(Channel::Application, Message::changeScene("other probe")); };
+    loopProbe->onUpdate = [] {
+        MessageQueue::instance().push(Channel::Application, Message::changeScene("other probe"));
+    };
     ProbeScene::log().clear();
     harness::steps(1);
     loopProbe->onUpdate = nullptr;
@@ -202,8 +204,8 @@ TEST(ApplicationLoop, SceneChangeTakesEffectAtTheStartOfTheNextStep)
     EXPECT_EQ(ProbeScene::log(), (std::vector<std::string>{"loop probe:update", "loop probe:draw"}));
     harness::steps(1);
     EXPECT_EQ(ProbeScene::log(),
-              (std::vector<std::string>{"loop probe:update", "loop probe:draw", "loop probe:unload",
-                                        "other probe:load", "other probe:update", "other probe:draw"}));
+              (std::vector<std::string>{"loop probe:update", "loop probe:draw", "loop probe:unload", "other probe:load",
+                                        "other probe:update", "other probe:draw"}));
 }
 
 TEST(ApplicationLoop, QuitRunsTheRemainingDueStepsAndOneMoreFrame)

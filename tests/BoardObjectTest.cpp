@@ -2,9 +2,9 @@
 
 #include "BoardObject.h"
 #include "Direction.h"
-#include "support/Harness.h"
 #include "Image.h"
 #include "ResourceManager.h"
+#include "support/Harness.h"
 
 namespace {
 
@@ -17,10 +17,11 @@ TEST(BoardObject, SetupSpritePicksTheCataloguePictureAndOrigin)
         int colour;
         const char* picture;
     } cases[] = {
-        {Conveyor, 0, 0, "conveyor 02"}, {Conveyor, 2, 0, "conveyor 02"},  {Conveyor, 1, 0, "conveyor 13"},
-        {Conveyor, 3, 0, "conveyor 13"}, {Crate, 1, Red, "crate red"},     {Gate, 0, Blue, "gate 0 blue"},
+        {Conveyor, 0, 0, "conveyor 02"},    {Conveyor, 2, 0, "conveyor 02"},
+        {Conveyor, 1, 0, "conveyor 13"},    {Conveyor, 3, 0, "conveyor 13"},
+        {Crate, 1, Red, "crate red"},       {Gate, 0, Blue, "gate 0 blue"},
         {Gate, 1, Yellow, "gate 1 yellow"}, {GateBackground, 1, Purple, "gate bg 1 purple"},
-        {Truck, 0, 0, "truck 0"},        {Truck, 1, 0, "truck 1"},
+        {Truck, 0, 0, "truck 0"},           {Truck, 1, 0, "truck 1"},
     };
     ResourceManager& media = ResourceManager::instance();
     for (const auto& c : cases) {

@@ -66,20 +66,13 @@ TEST(Board, BeltPictureFollowsNeighbours)
         bool right, up, left, down;
         const char* picture;
     } cases[] = {
-        {'B', true, true, false, false, "conveyor 3 turn"},
-        {'B', true, false, false, true, "conveyor 2 turn"},
-        {'B', true, false, true, false, "conveyor 02"},
-        {'B', true, true, true, true, "conveyor 02 cross"},
-        {'B', true, true, true, false, "conveyor 02 con 1"},
-        {'B', true, false, true, true, "conveyor 02 con 3"},
-        {'B', false, false, false, false, "conveyor 02"},
-        {'D', false, false, false, true, "conveyor 1 turn"},
-        {'C', false, false, true, false, "conveyor 0 turn"},
-        {'C', true, false, false, false, "conveyor 3 turn"},
-        {'C', false, true, true, true, "conveyor 13 con 2"},
-        {'C', true, true, false, true, "conveyor 13 con 0"},
-        {'E', true, true, true, true, "conveyor 13 cross"},
-        {'E', false, true, false, true, "conveyor 13"},
+        {'B', true, true, false, false, "conveyor 3 turn"},  {'B', true, false, false, true, "conveyor 2 turn"},
+        {'B', true, false, true, false, "conveyor 02"},      {'B', true, true, true, true, "conveyor 02 cross"},
+        {'B', true, true, true, false, "conveyor 02 con 1"}, {'B', true, false, true, true, "conveyor 02 con 3"},
+        {'B', false, false, false, false, "conveyor 02"},    {'D', false, false, false, true, "conveyor 1 turn"},
+        {'C', false, false, true, false, "conveyor 0 turn"}, {'C', true, false, false, false, "conveyor 3 turn"},
+        {'C', false, true, true, true, "conveyor 13 con 2"}, {'C', true, true, false, true, "conveyor 13 con 0"},
+        {'E', true, true, true, true, "conveyor 13 cross"},  {'E', false, true, false, true, "conveyor 13"},
     };
     for (const auto& c : cases) {
         levels::Board board(beltWith(c.belt, c.right, c.up, c.left, c.down));
@@ -97,16 +90,11 @@ TEST(Board, SwitchPictureShowsItsCurveAndBlinks)
         bool state;
         const char* picture;
     } cases[] = {
-        {2, false, 0, true, "conveyor 0 turn high"},
-        {2, false, 30, false, "conveyor 1 turn high"},
-        {2, true, 10, false, "conveyor 1 turn"},
-        {2, true, 20, true, "conveyor 0 turn high"},
-        {1, false, 19, true, "conveyor 0 turn high"},
-        {1, false, 20, true, "conveyor 0 turn"},
-        {1, false, 40, true, "conveyor 0 turn high"},
-        {1, false, 500, true, "conveyor 0 turn"},
-        {1, false, 501, true, "conveyor 0 turn high"},
-        {1, false, 520, true, "conveyor 0 turn high"},
+        {2, false, 0, true, "conveyor 0 turn high"},   {2, false, 30, false, "conveyor 1 turn high"},
+        {2, true, 10, false, "conveyor 1 turn"},       {2, true, 20, true, "conveyor 0 turn high"},
+        {1, false, 19, true, "conveyor 0 turn high"},  {1, false, 20, true, "conveyor 0 turn"},
+        {1, false, 40, true, "conveyor 0 turn high"},  {1, false, 500, true, "conveyor 0 turn"},
+        {1, false, 501, true, "conveyor 0 turn high"}, {1, false, 520, true, "conveyor 0 turn high"},
         {1, true, 510, true, "conveyor 0 turn"},
     };
     levels::Board board(levels::text(levels::rows({"", "", ".....F"})));

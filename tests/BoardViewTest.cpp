@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <list>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>

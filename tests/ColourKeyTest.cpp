@@ -33,7 +33,7 @@ TEST(ColourKeyTest, MatchesExactlyTheColoursThatBecomeMagentaInSixteenBits)
         bool key;
     };
     const Case cases[] = {
-        {255, 0, 255, true}, {248, 3, 248, true}, {250, 1, 252, true},   {247, 0, 255, false},
+        {255, 0, 255, true},  {248, 3, 248, true},  {250, 1, 252, true}, {247, 0, 255, false},
         {255, 4, 255, false}, {255, 0, 247, false}, {0, 0, 0, false},    {255, 255, 255, false},
     };
     for (const Case& c : cases)
@@ -62,7 +62,8 @@ TEST(ColourKeyTest, AlphaClearsThePixelsTheNativeKeyDrops)
     ASSERT_EQ(SDL_LockSurface(decoded), 0);
     int cleared = 0;
     for (int y = 0; y < Side; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(decoded->pixels) + y * decoded->pitch);
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(decoded->pixels) + y * decoded->pitch);
         for (int x = 0; x < Side; ++x) {
             Uint8 r = 0, g = 0, b = 0, a = 0;
             SDL_GetRGBA(row[x], decoded->format, &r, &g, &b, &a);

@@ -131,8 +131,8 @@ const char* const ThreeSwitches[] = {"", ".GF", "BFE", "..J"};
 
 levels::Board* threeSwitchBoard()
 {
-    levels::Board* board =
-        new levels::Board(levels::text(levels::rows({ThreeSwitches[0], ThreeSwitches[1], ThreeSwitches[2], ThreeSwitches[3]})));
+    levels::Board* board = new levels::Board(
+        levels::text(levels::rows({ThreeSwitches[0], ThreeSwitches[1], ThreeSwitches[2], ThreeSwitches[3]})));
     board->state.level.crateSpeed = 0.5f;
     board->at(1, 1)->switchState = false;
     board->at(2, 1)->switchState = false;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Application.h"
-#include "support/Harness.h"
 #include "ResourceManager.h"
 #include "Text.h"
+#include "support/Harness.h"
 
 // The font's glyph widths decide whether the fixed layouts of the screens fit;
 // these checks measure with the shipped glyphs and the game's own overlap rule.
@@ -77,15 +77,28 @@ TEST(FontFit, CreditsLinesFitOnScreen)
     };
     // The fixed lines of the roll and the font credit; the other rows are worded by the credits screen.
     const std::vector<Line> lines = {
-        {"CREDITS", Large, true},          {"Producer", Medium, false},         {"Game Design", Medium, false},
-        {"Tovi community", Small, false},  {"Game Programmer", Medium, false},  {"Engine Programmer", Medium, false},
-        {"Graphics", Medium, false},       {"Concept artist", Medium, false},   {"GP2x Testers", Medium, false},
-        {"Fonts", Medium, false},          {"Terminus Font by D. Zhekov", Small, false},
-        {"terminus-font.sourceforge.net", Small, false},                       {"Sound Effects", Medium, false},
-        {"Menu Music", Medium, false},     {"Highscore Music", Medium, false},  {"Game Music", Medium, false},
-        {"Special thanks to", Medium, true},                                    {"Anyone who provided feedback", Small, true},
-        {"Everyone who participated", Small, true},                             {"All the sponsors", Small, true},
-        {"And a big shout-out to", Small, true},                                {"Thank you for playing", Medium, true},
+        {"CREDITS", Large, true},
+        {"Producer", Medium, false},
+        {"Game Design", Medium, false},
+        {"Tovi community", Small, false},
+        {"Game Programmer", Medium, false},
+        {"Engine Programmer", Medium, false},
+        {"Graphics", Medium, false},
+        {"Concept artist", Medium, false},
+        {"GP2x Testers", Medium, false},
+        {"Fonts", Medium, false},
+        {"Terminus Font by D. Zhekov", Small, false},
+        {"terminus-font.sourceforge.net", Small, false},
+        {"Sound Effects", Medium, false},
+        {"Menu Music", Medium, false},
+        {"Highscore Music", Medium, false},
+        {"Game Music", Medium, false},
+        {"Special thanks to", Medium, true},
+        {"Anyone who provided feedback", Small, true},
+        {"Everyone who participated", Small, true},
+        {"All the sponsors", Small, true},
+        {"And a big shout-out to", Small, true},
+        {"Thank you for playing", Medium, true},
     };
     const int leftX[] = {100, 60, 30};
     for (const Line& line : lines) {

@@ -79,12 +79,11 @@ TEST_F(FrameRateTest, EstimateIsSmoothedOnEveryFrameShownOrNot)
         const char* shown;  // null: the corner stays blank
     };
     const Frame frames[] = {
-        {0, false, 5.0f, nullptr},             // against a moment 10 ms earlier: 0.05 × 100
-        {20, false, 7.25f, nullptr},           // 0.95 × 5 + 0.05 × 50
-        {20, false, 7.25f, nullptr},           // no time passed: unchanged
-        {30, true, 11.8875f, "FPS: 11"},       // 0.95 × 7.25 + 0.05 × 100, truncated
-        {40, false, 16.293125f, nullptr},
-        {40, true, 16.293125f, "FPS: 16"},
+        {0, false, 5.0f, nullptr},        // against a moment 10 ms earlier: 0.05 × 100
+        {20, false, 7.25f, nullptr},      // 0.95 × 5 + 0.05 × 50
+        {20, false, 7.25f, nullptr},      // no time passed: unchanged
+        {30, true, 11.8875f, "FPS: 11"},  // 0.95 × 7.25 + 0.05 × 100, truncated
+        {40, false, 16.293125f, nullptr}, {40, true, 16.293125f, "FPS: 16"},
     };
     for (const Frame& frame : frames) {
         SCOPED_TRACE(testing::Message() << "frame at " << frame.ms << " ms");

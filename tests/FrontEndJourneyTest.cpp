@@ -8,8 +8,8 @@
 
 #include "Application.h"
 #include "Button.h"
-#include "Scene.h"
 #include "Harness.h"
+#include "Scene.h"
 
 int programMain(int argc, char** argv);
 
@@ -51,7 +51,6 @@ const Event Replay[] = {
     {155, 0, Pointer::Release, 60, 200},
     {300, 0, Pointer::Press, 10, 10},
 };
-
 
 std::uint16_t held = 0;
 int stepsRun = 0;

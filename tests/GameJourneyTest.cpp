@@ -25,10 +25,7 @@ using tovi::mask;
 namespace {
 
 SceneGame& game() { return *dynamic_cast<SceneGame*>(tovi::Application::instance().getCurrentScene()); }
-SceneHighscore& highscores()
-{
-    return *dynamic_cast<SceneHighscore*>(tovi::Application::instance().getCurrentScene());
-}
+SceneHighscore& highscores() { return *dynamic_cast<SceneHighscore*>(tovi::Application::instance().getCurrentScene()); }
 
 std::string fileText(const std::string& path)
 {
@@ -147,13 +144,13 @@ struct GameRoad : Road {
             keyboardSeen = true;
             typed = true;
             if (touch) {
-                j.tap(12 + 14, 120 + 14);     // Q
-                j.tap(27 + 14, 150 + 14);     // A
-                j.tap(237 + 36, 210 + 14);    // Return
+                j.tap(12 + 14, 120 + 14);   // Q
+                j.tap(27 + 14, 150 + 14);   // A
+                j.tap(237 + 36, 210 + 14);  // Return
             } else {
                 // Q is the first key any direction highlights; from it, down to A,
                 // down twice to the space bar and right to Return.
-                const Button keys[] = {Button::Right, Button::B, Button::Down, Button::B,
+                const Button keys[] = {Button::Right, Button::B,    Button::Down,  Button::B,
                                        Button::Down,  Button::Down, Button::Right, Button::B};
                 for (Button b : keys)
                     j.press(mask(b));
@@ -306,9 +303,9 @@ struct KeyboardRoad : Road {
         const Keyboard* keyboard = highscores().getKeyboard();
         if (keyboard && keyboard->isActive() && !typed) {
             typed = true;
-            const std::pair<int, std::uint16_t> keys[] = {{SDLK_k, 'k'},     {SDLK_e, 'E'},   {SDLK_y, 'y'},
-                                                          {SDLK_1, '1'},     {SDLK_SPACE, ' '}, {SDLK_BACKSPACE, 8},
-                                                          {SDLK_s, 's'},     {SDLK_RETURN, '\r'}};
+            const std::pair<int, std::uint16_t> keys[] = {{SDLK_k, 'k'}, {SDLK_e, 'E'},      {SDLK_y, 'y'},
+                                                          {SDLK_1, '1'}, {SDLK_SPACE, ' '},  {SDLK_BACKSPACE, 8},
+                                                          {SDLK_s, 's'}, {SDLK_RETURN, '\r'}};
             for (const auto& k : keys)
                 j.key(k.first, k.second);
         } else if ((!keyboard || !keyboard->isActive()) && !left) {

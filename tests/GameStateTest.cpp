@@ -70,8 +70,9 @@ TEST(GameState, ReleaseBoardEmptiesEverything)
 // refused or plays without touching memory it does not own.
 TEST(GameState, DamagedLevelFilesNeverBreakPlay)
 {
-    const std::string good = levels::text(
-        levels::rows({"", "..V.BBBFBBJ", ".......C..K", ".......C", "W.....GBBR", "C"}), "cratespeed=3000000\ncrateinterval=3\n");
+    const std::string good =
+        levels::text(levels::rows({"", "..V.BBBFBBJ", ".......C..K", ".......C", "W.....GBBR", "C"}),
+                     "cratespeed=3000000\ncrateinterval=3\n");
     const std::string alphabet = "=\n\r-+0123456789BCDEFGHIJKLMNOPQRSTUVWxyz. ";
     std::mt19937 random(1234);
     int refused = 0;
@@ -83,8 +84,14 @@ TEST(GameState, DamagedLevelFilesNeverBreakPlay)
             const char byte = alphabet[random() % alphabet.size()];
             switch (random() % 3) {
             case 0: text.insert(at, 1, byte); break;
-            case 1: if (at < text.size()) text[at] = byte; break;
-            default: if (at < text.size()) text.erase(at, 1); break;
+            case 1:
+                if (at < text.size())
+                    text[at] = byte;
+                break;
+            default:
+                if (at < text.size())
+                    text.erase(at, 1);
+                break;
             }
         }
         levels::Board board(text, static_cast<unsigned>(round));

@@ -448,7 +448,8 @@ TEST_P(HighscoreSaveKill, FileIsAlwaysTheOldOrTheNewTable)
 
         const std::string bytes = slurp(path);
         ASSERT_TRUE(bytes == tenBytes || bytes == threeBytes)
-            << "seed " << seed << ", kill " << kill << ": file holds\n" << bytes;
+            << "seed " << seed << ", kill " << kill << ": file holds\n"
+            << bytes;
         HighscoreTable read;
         ASSERT_EQ(read.read(path), FileState::Read);
         EXPECT_EQ(read.size(), bytes == tenBytes ? 10u : 3u);

@@ -29,8 +29,8 @@ std::vector<Row> parsed(const std::string& content)
 }
 
 const std::vector<Row> DefaultRows = {
-    {25000, "Your mom"}, {20000, "Crateman"}, {16250, "Forklift9"}, {12500, "Dock Boss"}, {10000, "Bo"},
-    {7500, "Average Joe"}, {5000, "mr L337"}, {2500, "Novice"}, {1250, "Newbie"}, {250, "Noob"},
+    {25000, "Your mom"},   {20000, "Crateman"}, {16250, "Forklift9"}, {12500, "Dock Boss"}, {10000, "Bo"},
+    {7500, "Average Joe"}, {5000, "mr L337"},   {2500, "Novice"},     {1250, "Newbie"},     {250, "Noob"},
 };
 
 }  // namespace
@@ -38,10 +38,20 @@ const std::vector<Row> DefaultRows = {
 TEST(FormatScore, GroupsOfThreeZeroAndNegatives)
 {
     const std::vector<std::pair<std::int32_t, std::string>> cases = {
-        {250, "250"},          {1250, "1.250"},       {16250, "16.250"},          {25000, "25.000"},
-        {1000000, "1.000.000"}, {1, "1"},             {999, "999"},               {1000, "1.000"},
-        {0, "0"},              {-1, "-1"},            {-1250, "-1.250"},          {-999, "-999"},
-        {INT_MAX, "2.147.483.647"}, {INT_MIN, "-2.147.483.648"},
+        {250, "250"},
+        {1250, "1.250"},
+        {16250, "16.250"},
+        {25000, "25.000"},
+        {1000000, "1.000.000"},
+        {1, "1"},
+        {999, "999"},
+        {1000, "1.000"},
+        {0, "0"},
+        {-1, "-1"},
+        {-1250, "-1.250"},
+        {-999, "-999"},
+        {INT_MAX, "2.147.483.647"},
+        {INT_MIN, "-2.147.483.648"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatScore(c.first), c.second) << c.first;
@@ -76,9 +86,14 @@ TEST(HighscoreTable, QualificationAgainstTheLowestShownEntry)
         int rank;  // 1-based place of the new entry when it qualifies
     };
     const std::vector<Case> cases = {
-        {"", 250, false, 0},     {"", 251, true, 10},  {"", 3000, true, 8},
-        {"", 10000, true, 6},    {"", 30000, true, 1}, {"", -5, false, 0},
-        {"100=A\n300=B\n", 100, false, 0}, {"100=A\n300=B\n", 101, true, 2},
+        {"", 250, false, 0},
+        {"", 251, true, 10},
+        {"", 3000, true, 8},
+        {"", 10000, true, 6},
+        {"", 30000, true, 1},
+        {"", -5, false, 0},
+        {"100=A\n300=B\n", 100, false, 0},
+        {"100=A\n300=B\n", 101, true, 2},
         {"\n", INT_MIN, true, 1},  // an empty table takes any score
     };
     for (const Case& c : cases) {
@@ -125,7 +140,13 @@ TEST(HighscoreTable, LinesAreSplitAtTheFirstEqualsSign)
         {"2147483647=max\n-2147483648=min", {{INT_MAX, "max"}, {INT_MIN, "min"}}},
         {"1=no final line feed", {{1, "no final line feed"}}},
         {"5=A\n\n6=B\n", {{6, "B"}, {5, "A"}}},
-        {std::string("9=\x00\x01\xff\x7f" "end", 9), {{9, std::string("\x00\x01\xff\x7f" "end", 7)}}},
+        {std::string("9=\x00\x01\xff\x7f"
+                     "end",
+                     9),
+         {{9,
+           std::string("\x00\x01\xff\x7f"
+                       "end",
+                       7)}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parsed(c.first), c.second) << c.first;
@@ -135,9 +156,20 @@ TEST(HighscoreTable, LinesWithoutAUsableScoreAreSkipped)
 {
     // Each of these lines alone gives no entry; between good lines they vanish.
     const std::vector<std::string> badLines = {
-        "",           "=name",      "abc=name",        "-=name",         "+=x",         " =x",
-        "2147483648=too big", "-2147483649=too small", "99999999999999999999=x", "\x01\x02\x03",
-        std::string("\x00" "5=nul first", 12), "\r",
+        "",
+        "=name",
+        "abc=name",
+        "-=name",
+        "+=x",
+        " =x",
+        "2147483648=too big",
+        "-2147483649=too small",
+        "99999999999999999999=x",
+        "\x01\x02\x03",
+        std::string("\x00"
+                    "5=nul first",
+                    12),
+        "\r",
     };
     for (const std::string& line : badLines) {
         EXPECT_TRUE(parsed(line).empty()) << line;

@@ -5,8 +5,8 @@
 
 #include "Harness.h"
 #include "Image.h"
-#include "Rect.h"
 #include "MediaFiles.h"
+#include "Rect.h"
 #include "Screen.h"
 #include "Sprite.h"
 
@@ -65,8 +65,9 @@ TEST_F(ImageTest, ColourKeyDropsEveryColourThatBecomesMagentaInSixteenBits)
 TEST_F(ImageTest, KeyedPicturesAreRunLengthEncodedAndReadWhileLocked)
 {
     const media::Rgba key{255, 0, 255, 255}, red{200, 30, 60, 255}, blue{10, 40, 220, 255};
-    media::writePng(path("runs.png"), 8, 2, {key, key, red, red, red, key, blue, key,  //
-                                             red, key, key, key, blue, blue, blue, blue});
+    media::writePng(path("runs.png"), 8, 2,
+                    {key, key, red, red, red, key, blue, key,  //
+                     red, key, key, key, blue, blue, blue, blue});
     Image image;
     ASSERT_TRUE(image.load(path("runs.png"), false));
     screen::fill(0, 0, 0);
@@ -84,8 +85,8 @@ TEST_F(ImageTest, KeyedPicturesAreRunLengthEncodedAndReadWhileLocked)
     ASSERT_EQ(SDL_LockSurface(surface), 0);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 8; ++x) {
-            const Uint16 stored = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(surface->pixels) +
-                                                                  y * surface->pitch)[x];
+            const Uint16 stored =
+                reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch)[x];
             EXPECT_EQ(stored, drawn[y][x] == k ? transparent : drawn[y][x]) << "stored at (" << x << ", " << y << ")";
         }
     SDL_UnlockSurface(surface);

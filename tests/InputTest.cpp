@@ -1,4 +1,5 @@
-// Joystick buttons and keys into the button mask, typed characters, pointer events, the timer and the window's life cycle.
+// Joystick buttons and keys into the button mask, typed characters, pointer events, the timer and the window's life
+// cycle.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -44,10 +45,9 @@ TEST(Input, JoystickButtonsMapOntoTheMask)
         int joystickButton;
         std::uint16_t bits;
     } cases[] = {
-        {6, 0x0001},  {0, 0x0002},  {2, 0x0004},  {4, 0x0008},  {13, 0x0010}, {15, 0x0020},
-        {12, 0x0040}, {14, 0x0080}, {8, 0x0100},  {9, 0x0200},  {10, 0x0400}, {11, 0x0800},
-        {17, 0x1000}, {16, 0x2000}, {7, 0x0003},  {1, 0x0006},  {3, 0x000C},  {5, 0x0009},
-        {18, 0x0000}, {19, 0x0000},
+        {6, 0x0001},  {0, 0x0002}, {2, 0x0004}, {4, 0x0008},  {13, 0x0010}, {15, 0x0020}, {12, 0x0040},
+        {14, 0x0080}, {8, 0x0100}, {9, 0x0200}, {10, 0x0400}, {11, 0x0800}, {17, 0x1000}, {16, 0x2000},
+        {7, 0x0003},  {1, 0x0006}, {3, 0x000C}, {5, 0x0009},  {18, 0x0000}, {19, 0x0000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(maskAfterHolding({c.joystickButton}), c.bits) << "button " << c.joystickButton;
@@ -101,11 +101,11 @@ TEST(Input, KeysMapOntoTheMaskWhileHeld)
         SDLKey key;
         std::uint16_t bits;
     } cases[] = {
-        {SDLK_RIGHT, 0x0001},    {SDLK_UP, 0x0002},    {SDLK_LEFT, 0x0004},     {SDLK_DOWN, 0x0008},
-        {SDLK_RETURN, 0x0010},   {SDLK_KP_ENTER, 0x0010}, {SDLK_SPACE, 0x0010}, {SDLK_ESCAPE, 0x0100},
-        {SDLK_p, 0x0100},        {SDLK_BACKSPACE, 0x0080}, {SDLK_PLUS, 0x2000}, {SDLK_KP_PLUS, 0x2000},
-        {SDLK_EQUALS, 0x2000},   {SDLK_MINUS, 0x1000}, {SDLK_KP_MINUS, 0x1000}, {SDLK_TAB, 0x0400},
-        {SDLK_a, 0x0000},        {SDLK_F1, 0x0000},
+        {SDLK_RIGHT, 0x0001},  {SDLK_UP, 0x0002},        {SDLK_LEFT, 0x0004},     {SDLK_DOWN, 0x0008},
+        {SDLK_RETURN, 0x0010}, {SDLK_KP_ENTER, 0x0010},  {SDLK_SPACE, 0x0010},    {SDLK_ESCAPE, 0x0100},
+        {SDLK_p, 0x0100},      {SDLK_BACKSPACE, 0x0080}, {SDLK_PLUS, 0x2000},     {SDLK_KP_PLUS, 0x2000},
+        {SDLK_EQUALS, 0x2000}, {SDLK_MINUS, 0x1000},     {SDLK_KP_MINUS, 0x1000}, {SDLK_TAB, 0x0400},
+        {SDLK_a, 0x0000},      {SDLK_F1, 0x0000},
     };
     harness::app();
     harness::releaseAll();
@@ -152,15 +152,32 @@ TEST(Input, APressReleasedWithinOneStepCountsOnce)
         std::vector<bool> seen;
     } cases[] = {
         // The pointer is read at the start of the step that uses it.
-        {"pointer", [] { harness::pointerPress(); harness::pointerRelease(); },
-         [] { return tovi::Application::instance().getWindow().isPointerDown(); }, {true, false, false}},
+        {"pointer",
+         [] {
+             harness::pointerPress();
+             harness::pointerRelease();
+         },
+         [] { return tovi::Application::instance().getWindow().isPointerDown(); },
+         {true, false, false}},
         // Buttons are polled at the end of a step, for the next one.
-        {"key", [] { harness::keyTap(SDLK_RETURN); },
-         [] { return tovi::Application::instance().getWindow().isButtonDown(Button::B); }, {false, true, false}},
-        {"joystick button", [] { harness::joystickEvent(13, true); harness::joystickEvent(13, false); },
-         [] { return tovi::Application::instance().getWindow().isButtonDown(Button::B); }, {false, true, false}},
-        {"diagonal", [] { harness::joystickEvent(7, true); harness::joystickEvent(7, false); },
-         [] { return tovi::Application::instance().getWindow().isButtonDown(Button::Right); }, {false, true, false}},
+        {"key",
+         [] { harness::keyTap(SDLK_RETURN); },
+         [] { return tovi::Application::instance().getWindow().isButtonDown(Button::B); },
+         {false, true, false}},
+        {"joystick button",
+         [] {
+             harness::joystickEvent(13, true);
+             harness::joystickEvent(13, false);
+         },
+         [] { return tovi::Application::instance().getWindow().isButtonDown(Button::B); },
+         {false, true, false}},
+        {"diagonal",
+         [] {
+             harness::joystickEvent(7, true);
+             harness::joystickEvent(7, false);
+         },
+         [] { return tovi::Application::instance().getWindow().isButtonDown(Button::Right); },
+         {false, true, false}},
     };
     harness::app();
     harness::start();
@@ -193,9 +210,9 @@ TEST(Input, TextEntryTypesWithTheTypingKeysAndKeepsTheOthersAsButtons)
         SDLKey key;
         std::uint16_t character;
     } keys[] = {
-        {SDLK_q, 'Q'},       {SDLK_a, 'a'},         {SDLK_a, 0},        {SDLK_1, '1'},       {SDLK_SPACE, ' '},
-        {SDLK_p, 'p'},       {SDLK_BACKSPACE, 0},   {SDLK_RETURN, '\r'}, {SDLK_KP_ENTER, 0}, {SDLK_WORLD_73, 0xE9},
-        {SDLK_ESCAPE, 0x1B}, {SDLK_UP, 0},          {SDLK_TAB, '\t'},   {SDLK_MINUS, '-'},  {SDLK_F1, 0},
+        {SDLK_q, 'Q'},       {SDLK_a, 'a'},       {SDLK_a, 0},         {SDLK_1, '1'},      {SDLK_SPACE, ' '},
+        {SDLK_p, 'p'},       {SDLK_BACKSPACE, 0}, {SDLK_RETURN, '\r'}, {SDLK_KP_ENTER, 0}, {SDLK_WORLD_73, 0xE9},
+        {SDLK_ESCAPE, 0x1B}, {SDLK_UP, 0},        {SDLK_TAB, '\t'},    {SDLK_MINUS, '-'},  {SDLK_F1, 0},
     };
     for (const auto& k : keys)
         harness::keyTap(k.key, k.character);

@@ -91,12 +91,29 @@ TEST_F(KeyboardTest, DirectionsFollowTheNeighbourTable)
         char expected;
     };
     const std::vector<Case> cases = {
-        {"r", 'Q'},           {"u", 'Q'},          {"l", 'Q'},           {"d", 'Q'},
-        {"rrrr", 'R'},        {"ru", 'Q'},         {"rl", 'Q'},          {"rrrrrrrrrr", 'P'},
-        {"rrrrrrrrrrr", 'P'}, {"rrrrrrrrrru", 'P'}, {"ddddr", Key::Finish}, {"ddddrr", Key::Finish},
-        {"ddddrd", Key::Finish}, {"ddrrrrrrrr", 'L'}, {"ddrrrrrrrrd", Key::Erase},
-        {"ddrrrrrrrrdd", Key::Finish}, {"ddrrrrrrrrdu", 'L'}, {"ddrrrrrrrrdl", 'M'}, {"dddd", ' '},
-        {"ddddu", 'B'},       {"dddl", 'Z'},       {"ddrrrrrrrd", 'M'}, {"ddddrl", ' '},
+        {"r", 'Q'},
+        {"u", 'Q'},
+        {"l", 'Q'},
+        {"d", 'Q'},
+        {"rrrr", 'R'},
+        {"ru", 'Q'},
+        {"rl", 'Q'},
+        {"rrrrrrrrrr", 'P'},
+        {"rrrrrrrrrrr", 'P'},
+        {"rrrrrrrrrru", 'P'},
+        {"ddddr", Key::Finish},
+        {"ddddrr", Key::Finish},
+        {"ddddrd", Key::Finish},
+        {"ddrrrrrrrr", 'L'},
+        {"ddrrrrrrrrd", Key::Erase},
+        {"ddrrrrrrrrdd", Key::Finish},
+        {"ddrrrrrrrrdu", 'L'},
+        {"ddrrrrrrrrdl", 'M'},
+        {"dddd", ' '},
+        {"ddddu", 'B'},
+        {"dddl", 'Z'},
+        {"ddrrrrrrrd", 'M'},
+        {"ddddrl", ' '},
     };
     for (const Case& c : cases) {
         scripted::enter("keyboard test");
@@ -181,10 +198,24 @@ TEST_F(KeyboardTest, TouchesHitKeysByTheirRectangles)
         char typed;  // 0: nothing
     };
     const std::vector<Case> cases = {
-        {12, 120, 'Q'},  {39, 147, 'Q'},  {40, 130, 0},   {41, 130, 0},    {42, 130, 'W'},
-        {57, 210, ' '},  {234, 237, ' '}, {150, 215, ' '}, {56, 215, 0},   {100, 238, 0},
-        {235, 215, 0},   {236, 215, 0},   {237, 215, Key::Finish},         {309, 237, Key::Finish},
-        {310, 215, 0},   {301, 185, Key::Erase}, {302, 185, 0},            {5, 5, 0},
+        {12, 120, 'Q'},
+        {39, 147, 'Q'},
+        {40, 130, 0},
+        {41, 130, 0},
+        {42, 130, 'W'},
+        {57, 210, ' '},
+        {234, 237, ' '},
+        {150, 215, ' '},
+        {56, 215, 0},
+        {100, 238, 0},
+        {235, 215, 0},
+        {236, 215, 0},
+        {237, 215, Key::Finish},
+        {309, 237, Key::Finish},
+        {310, 215, 0},
+        {301, 185, Key::Erase},
+        {302, 185, 0},
+        {5, 5, 0},
     };
     for (const Case& c : cases) {
         scripted::enter("keyboard test");
@@ -258,7 +289,7 @@ TEST_F(KeyboardTest, TypingOnADesktopKeyboard)
     };
     const std::vector<Case> cases = {
         {{"q", "a"}, "QA", false, 'A'},
-        {{"Qa"}, "QA", false, 'A'},  // two in one step both count
+        {{"Qa"}, "QA", false, 'A'},    // two in one step both count
         {{"a1b2"}, "AB", false, 'B'},  // no digits on the keyboard
         {{"a b"}, "A B", false, 'B'},
         {{"ab", "\b"}, "A", false, Key::Erase},

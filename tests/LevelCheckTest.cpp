@@ -17,7 +17,10 @@ std::string cleanRows(const std::string& extraRow10 = "", const std::string& row
     return levels::rows({"", "", "", "", "", "", "", "", row8, "....V.BBBBBBBJ", extraRow10});
 }
 
-std::string file(const std::string& tiles, const std::string& keys = "") { return levels::text(tiles, "height=12\n" + keys); }
+std::string file(const std::string& tiles, const std::string& keys = "")
+{
+    return levels::text(tiles, "height=12\n" + keys);
+}
 
 TEST(LevelCheck, CleanLevelHasNoProblems)
 {
@@ -40,8 +43,9 @@ TEST(LevelCheck, ErrorsComeWithLineAndCellAndStopTheWarnings)
 }
 
 // The nine keys on lines 1 to 8 in this order, with the tiles line after them.
-const char* const Keys[] = {"width=18", "height=12", "cratespeed=200000", "crateinterval=100", "cratespeedincrement=0",
-                            "cratespertruck=10", "truckdelay=500", "amountoftrucks=3"};
+const char* const Keys[] = {
+    "width=18",          "height=12",      "cratespeed=200000", "crateinterval=100", "cratespeedincrement=0",
+    "cratespertruck=10", "truckdelay=500", "amountoftrucks=3"};
 
 // The keys with some lines changed (an empty text drops the line), the board,
 // then the lines below it.
@@ -66,28 +70,42 @@ TEST(LevelCheck, EachFaultOfANumberOnceWithItsLine)
         std::string file;
         std::vector<std::string> expected;
     } cases[] = {
-        {"width only below the tiles", keyed({{1, ""}}, "width=18\n"),
+        {"width only below the tiles",
+         keyed({{1, ""}}, "width=18\n"),
          {"line 8: error: \"width\" must be given above the \"tiles\" line"}},
-        {"height only below the tiles", keyed({{2, ""}}, "height=12\n"),
+        {"height only below the tiles",
+         keyed({{2, ""}}, "height=12\n"),
          {"line 8: error: \"height\" must be given above the \"tiles\" line"}},
-        {"crateinterval only below the tiles, and out of range", keyed({{4, ""}}, "crateinterval=0\n"),
+        {"crateinterval only below the tiles, and out of range",
+         keyed({{4, ""}}, "crateinterval=0\n"),
          {"line 8: error: \"crateinterval\" must be given above the \"tiles\" line",
           "line 9: error: \"crateinterval\" must be 1 to 1000000"}},
-        {"width changed below the tiles", keyed({}, "width=20\n"),
+        {"width changed below the tiles",
+         keyed({}, "width=20\n"),
          {"line 10: error: \"width\" must be 18, the length of a row of the tiles value"}},
-        {"height changed below the tiles", keyed({}, "height=13\n"),
+        {"height changed below the tiles",
+         keyed({}, "height=13\n"),
          {"line 10: error: \"height\" changes after the \"tiles\" line; the board was laid out with 12 rows"}},
-        {"a crate interval that overflows an int as a float", keyed({{4, "crateinterval=2147483647"}}),
+        {"a crate interval that overflows an int as a float",
+         keyed({{4, "crateinterval=2147483647"}}),
          {"line 4: error: \"crateinterval\" must be 1 to 1000000"}},
-        {"out of range above and below the tiles", keyed({{4, "crateinterval=0"}}, "crateinterval=2000000\n"),
-         {"line 4: error: \"crateinterval\" must be 1 to 1000000", "line 10: error: \"crateinterval\" must be 1 to 1000000"}},
+        {"out of range above and below the tiles",
+         keyed({{4, "crateinterval=0"}}, "crateinterval=2000000\n"),
+         {"line 4: error: \"crateinterval\" must be 1 to 1000000",
+          "line 10: error: \"crateinterval\" must be 1 to 1000000"}},
         {"every other number past its limit",
-         keyed({{3, "cratespeed=10000001"}, {5, "cratespeedincrement=100001"}, {6, "cratespertruck=1001"},
-                {7, "truckdelay=1000001"}, {8, "amountoftrucks=1001"}}),
-         {"line 3: error: \"cratespeed\" must be 0 to 10000000", "line 5: error: \"cratespeedincrement\" must be 0 to 100000",
-          "line 6: error: \"cratespertruck\" must be at most 1000", "line 7: error: \"truckdelay\" must be at most 1000000",
+         keyed({{3, "cratespeed=10000001"},
+                {5, "cratespeedincrement=100001"},
+                {6, "cratespertruck=1001"},
+                {7, "truckdelay=1000001"},
+                {8, "amountoftrucks=1001"}}),
+         {"line 3: error: \"cratespeed\" must be 0 to 10000000",
+          "line 5: error: \"cratespeedincrement\" must be 0 to 100000",
+          "line 6: error: \"cratespertruck\" must be at most 1000",
+          "line 7: error: \"truckdelay\" must be at most 1000000",
           "line 8: error: \"amountoftrucks\" must be at most 1000"}},
-        {"warnings about a value", keyed({{6, "cratespertruck=0"}, {8, "amountoftrucks=-1"}}),
+        {"warnings about a value",
+         keyed({{6, "cratespertruck=0"}, {8, "amountoftrucks=-1"}}),
          {"line 6: warning: \"cratespertruck\" is not above 0: trucks bring nothing",
           "line 8: warning: \"amountoftrucks\" is negative"}},
     };
@@ -107,13 +125,17 @@ TEST(LevelCheck, DesignWarningsNameTheCell)
         std::string keys;
         std::string expected;
     } cases[] = {
-        {"belt off the board", levels::rows({"", "", "", "", "", "", "", "", "", "....V.BBBBBBBJ", "", ".................B"}),
-         "", "cell (17, 11): warning: belt runs off the board"},
-        {"belt into an empty cell", cleanRows("...........B"), "", "cell (11, 10): warning: belt leads into an empty cell"},
-        {"switch both ways", cleanRows("", "........F"), "", "cell (8, 8): warning: switch (starting setting) leads into an empty cell"},
+        {"belt off the board",
+         levels::rows({"", "", "", "", "", "", "", "", "", "....V.BBBBBBBJ", "", ".................B"}), "",
+         "cell (17, 11): warning: belt runs off the board"},
+        {"belt into an empty cell", cleanRows("...........B"), "",
+         "cell (11, 10): warning: belt leads into an empty cell"},
+        {"switch both ways", cleanRows("", "........F"), "",
+         "cell (8, 8): warning: switch (starting setting) leads into an empty cell"},
         {"belt into a bay", levels::rows({"", "", "", "", "", "", "", "", "", "...BV.BBBBBBBJ"}), "",
          "cell (3, 9): warning: belt leads into a truck bay"},
-        {"unreached gate", cleanRows("..........T"), "", "cell (10, 10): warning: no belt, switch or truck delivers into this gate"},
+        {"unreached gate", cleanRows("..........T"), "",
+         "cell (10, 10): warning: no belt, switch or truck delivers into this gate"},
         {"bay onto a gate", levels::rows({"", "", "", "", "", "", "", "", "", "....V.J"}), "",
          "cell (4, 9): warning: the truck's first cell is not a belt"},
         {"bay at the right edge", levels::rows({"", "", "", "", "", "", "", "", "", "....V.BBBBBBBJ...V"}), "",
@@ -138,8 +160,7 @@ TEST(LevelCheck, DesignWarningsNameTheCell)
          "line 10: warning: the value of \"cratespertruck\" is not a number"},
         {"negative trucks", cleanRows(), "amountoftrucks=-1\n", "warning: \"amountoftrucks\" is negative"},
         // A gate one row in front of another covers most of its picture.
-        {"gate hides a gate", cleanRows(".............R"), "",
-         "cell (13, 9): warning: gate: "},
+        {"gate hides a gate", cleanRows(".............R"), "", "cell (13, 9): warning: gate: "},
         {"gate hides a gate", cleanRows(".............R"), "",
          "pixels of its picture are hidden by the gate at (13, 10) (more than 100)"},
     };

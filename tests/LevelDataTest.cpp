@@ -21,9 +21,9 @@ struct NumberCase {
 TEST(LevelData, FromStringReadsLeadingDecimalInteger)
 {
     const NumberCase cases[] = {
-        {"18", true, 18},           {"   18", true, 18},  {"-7", true, -7},  {"+5", true, 5},
-        {"18 and more", true, 18},  {"18\r", true, 18},   {"007", true, 7},  {"abc", false, 42},
-        {"", false, 42},            {"- 5", false, 42},   {"x18", false, 42}, {"99999999999", false, 42},
+        {"18", true, 18},          {"   18", true, 18}, {"-7", true, -7},   {"+5", true, 5},
+        {"18 and more", true, 18}, {"18\r", true, 18},  {"007", true, 7},   {"abc", false, 42},
+        {"", false, 42},           {"- 5", false, 42},  {"x18", false, 42}, {"99999999999", false, 42},
     };
     for (const NumberCase& c : cases) {
         int value = 42;
@@ -139,7 +139,8 @@ TEST(LevelData, TruckBaysStartFiveTilesOut)
     const int secondRand = std::rand();
     // "V" as code 40 (4, 2) and "W" at (10, 4); the colours come from a far gate.
     levels::Board board(
-        levels::text(levels::rows({"", "", "....V", "", "..........W", "J"}), "crateinterval=37\ncratespertruck=6\n"), 7);
+        levels::text(levels::rows({"", "", "....V", "", "..........W", "J"}), "crateinterval=37\ncratespertruck=6\n"),
+        7);
 
     BoardObject* v = board.state.level.tiles[40];
     ASSERT_NE(v, nullptr);
@@ -174,8 +175,11 @@ TEST(LevelData, TruckDelayFollowsTheFileWhenPositive)
     const struct {
         const char* line;
         int delay;
-    } cases[] = {{"truckdelay=250\n", 250}, {"truckdelay=0\n", 500}, {"truckdelay=-40\n", 500}, {"", 500},
-                   {"truckdelay=1000000\n", 1000000}};
+    } cases[] = {{"truckdelay=250\n", 250},
+                 {"truckdelay=0\n", 500},
+                 {"truckdelay=-40\n", 500},
+                 {"", 500},
+                 {"truckdelay=1000000\n", 1000000}};
     for (const auto& c : cases) {
         std::string file = levels::text(levels::rows({"V", "", "", "", "", "J"}), c.line);
         if (*c.line == '\0')
@@ -239,8 +243,10 @@ TEST(LevelData, BrokenFilesAreRejected)
         std::string file;
         int line;
     } cases[] = {
-        {"no tiles line", "width=18\nheight=6\ncratespeed=1\ncrateinterval=5\ncratespeedincrement=0\n"
-                          "cratespertruck=1\namountoftrucks=1\n", 0},
+        {"no tiles line",
+         "width=18\nheight=6\ncratespeed=1\ncrateinterval=5\ncratespeedincrement=0\n"
+         "cratespertruck=1\namountoftrucks=1\n",
+         0},
         {"second tiles line", good + "tiles=BBJ\n", 10},
         {"width missing", without("width"), 8},
         {"height missing", without("height"), 8},
@@ -301,10 +307,13 @@ TEST(LevelData, ValidEdgesAreAccepted)
         {"no truckdelay", without("truckdelay")},
         {"a later value that is not a number", levels::text("VBBJ", "cratespertruck=ten\n")},
         {"every number at its upper limit",
-         levels::text("VBBJ", "cratespeed=10000000\ncrateinterval=1000000\ncratespeedincrement=100000\n"
-                              "cratespertruck=1000\ntruckdelay=1000000\namountoftrucks=1000\n")},
-        {"numbers without a lower limit", levels::text("VBBJ", "cratespertruck=-2147483648\ntruckdelay=-1\n"
-                                                               "amountoftrucks=-2147483648\n")},
+         levels::text("VBBJ",
+                      "cratespeed=10000000\ncrateinterval=1000000\ncratespeedincrement=100000\n"
+                      "cratespertruck=1000\ntruckdelay=1000000\namountoftrucks=1000\n")},
+        {"numbers without a lower limit",
+         levels::text("VBBJ",
+                      "cratespertruck=-2147483648\ntruckdelay=-1\n"
+                      "amountoftrucks=-2147483648\n")},
     };
     for (const auto& c : cases) {
         LevelData scratch;

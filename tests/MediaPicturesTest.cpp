@@ -38,9 +38,15 @@ TEST(MediaPictures, SizesMatchTheLayouts)
         int w, h;
     };
     std::vector<Size> sizes = {
-        {"key normal selected", 28, 28}, {"key backspace selected", 50, 28}, {"key return selected", 73, 28},
-        {"key space selected", 178, 28}, {"menu selected", 86, 37},          {"keyboard", 320, 240},
-        {"splash", 320, 240},            {"title", 320, 240},                {"general", 320, 240},
+        {"key normal selected", 28, 28},
+        {"key backspace selected", 50, 28},
+        {"key return selected", 73, 28},
+        {"key space selected", 178, 28},
+        {"menu selected", 86, 37},
+        {"keyboard", 320, 240},
+        {"splash", 320, 240},
+        {"title", 320, 240},
+        {"general", 320, 240},
         {"level", 320, 240},
     };
     for (int page = 1; page <= 4; ++page)

@@ -38,7 +38,7 @@ struct Leg {
     const char* track;
 };
 const Leg Legs[] = {
-    {mask(Button::Down), mask(Button::B), "game", "game"},            // Play, from the menu
+    {mask(Button::Down), mask(Button::B), "game", "game"},             // Play, from the menu
     {mask(Button::Start), mask(Button::X), "highscore", "game over"},  // pause, quit the game
 };
 constexpr int LegCount = sizeof Legs / sizeof Legs[0];
@@ -135,8 +135,8 @@ TEST(MusicChange, NoFrameWaitsForTheOldTrackToFadeOut)
                                                       &media.getMusic("game over")};
     EXPECT_EQ(tracks, expected);
     // Real time, so only reported: a frame that waited showed as about 200 ms.
-    std::cout << "longest time between two frames: menu to game " << road.longest[0]
-              << " ms, game to high score table " << road.longest[1] << " ms" << std::endl;
+    std::cout << "longest time between two frames: menu to game " << road.longest[0] << " ms, game to high score table "
+              << road.longest[1] << " ms" << std::endl;
 }
 
 }  // namespace

@@ -113,11 +113,12 @@ const std::vector<ImageEntry> Pictures = {
 
 // The font: for each size, the 44 characters in this order with their file tokens.
 const std::vector<std::pair<char, std::string>> GlyphTokens = {
-    {'0', "0"}, {'1', "1"}, {'2', "2"}, {'3', "3"}, {'4', "4"}, {'5', "5"}, {'6', "6"}, {'7', "7"}, {'8', "8"},
-    {'9', "9"}, {'A', "A"}, {'B', "B"}, {'C', "C"}, {'D', "D"}, {'E', "E"}, {'F', "F"}, {'G', "G"}, {'H', "H"},
-    {'I', "I"}, {'J', "J"}, {'K', "K"}, {'L', "L"}, {'M', "M"}, {'N', "N"}, {'O', "O"}, {'P', "P"}, {'Q', "Q"},
-    {'R', "R"}, {'S', "S"}, {'T', "T"}, {'U', "U"}, {'V', "V"}, {'W', "W"}, {'X', "X"}, {'Y', "Y"}, {'Z', "Z"},
-    {' ', "space"}, {'/', "slash"}, {'.', "dot"}, {',', "comma"}, {':', "colon"}, {';', "semicolon"},
+    {'0', "0"},    {'1', "1"},     {'2', "2"},     {'3', "3"},   {'4', "4"},     {'5', "5"},     {'6', "6"},
+    {'7', "7"},    {'8', "8"},     {'9', "9"},     {'A', "A"},   {'B', "B"},     {'C', "C"},     {'D', "D"},
+    {'E', "E"},    {'F', "F"},     {'G', "G"},     {'H', "H"},   {'I', "I"},     {'J', "J"},     {'K', "K"},
+    {'L', "L"},    {'M', "M"},     {'N', "N"},     {'O', "O"},   {'P', "P"},     {'Q', "Q"},     {'R', "R"},
+    {'S', "S"},    {'T', "T"},     {'U', "U"},     {'V', "V"},   {'W', "W"},     {'X', "X"},     {'Y', "Y"},
+    {'Z', "Z"},    {' ', "space"}, {'/', "slash"}, {'.', "dot"}, {',', "comma"}, {':', "colon"}, {';', "semicolon"},
     {'-', "dash"}, {'"', "quote"},
 };
 
@@ -126,7 +127,8 @@ std::vector<ImageEntry> expectedImages()
     std::vector<ImageEntry> list = Pictures;
     for (const char* size : {"small", "medium", "large"})
         for (const auto& [character, token] : GlyphTokens)
-            list.push_back({std::string(1, character) + " " + size, "media/font_" + token + "_" + size + ".png", false});
+            list.push_back(
+                {std::string(1, character) + " " + size, "media/font_" + token + "_" + size + ".png", false});
     return list;
 }
 
@@ -147,15 +149,15 @@ TEST(ResourceManagerCatalogue, GlyphNamesAreTheCharacterABlankAndTheSize)
         const char* file;
     };
     const Case cases[] = {
-        {"A small", "media/font_A_small.png"},         {"7 large", "media/font_7_large.png"},
-        {"/ medium", "media/font_slash_medium.png"},   {". small", "media/font_dot_small.png"},
-        {"  medium", "media/font_space_medium.png"},   {"\" large", "media/font_quote_large.png"},
-        {"- small", "media/font_dash_small.png"},      {"; medium", "media/font_semicolon_medium.png"},
+        {"A small", "media/font_A_small.png"},       {"7 large", "media/font_7_large.png"},
+        {"/ medium", "media/font_slash_medium.png"}, {". small", "media/font_dot_small.png"},
+        {"  medium", "media/font_space_medium.png"}, {"\" large", "media/font_quote_large.png"},
+        {"- small", "media/font_dash_small.png"},    {"; medium", "media/font_semicolon_medium.png"},
     };
     const std::vector<ImageEntry>& images = ResourceManager::imageCatalogue();
     for (const Case& c : cases) {
-        const auto found = std::find_if(images.begin(), images.end(),
-                                        [&](const ImageEntry& e) { return e.name == c.name; });
+        const auto found =
+            std::find_if(images.begin(), images.end(), [&](const ImageEntry& e) { return e.name == c.name; });
         ASSERT_NE(found, images.end()) << c.name;
         EXPECT_EQ(found->file, c.file);
         EXPECT_FALSE(found->keepAlpha);
@@ -167,8 +169,8 @@ TEST(ResourceManagerCatalogue, SoundsAndMusicInLoadingOrder)
     std::vector<std::string> sounds;
     for (const FileEntry& entry : ResourceManager::soundCatalogue())
         sounds.push_back(entry.name);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"switch", "click", "drive", "back", "crate", "point", "life", "fail",
-                                                "win"}));
+    EXPECT_EQ(sounds,
+              (std::vector<std::string>{"switch", "click", "drive", "back", "crate", "point", "life", "fail", "win"}));
     EXPECT_EQ(ResourceManager::soundCatalogue()[0].file, "media/snd_button-25.wav");
     EXPECT_EQ(ResourceManager::soundCatalogue()[1].file, "media/snd_button-30.wav");
 

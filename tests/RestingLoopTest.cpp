@@ -118,7 +118,7 @@ std::uint64_t hashOfScreen()
 }
 
 struct Frame {
-    std::uint32_t at;  // timer time the pass read, in ms
+    std::uint32_t at;   // timer time the pass read, in ms
     std::size_t steps;  // steps run before it
 };
 

@@ -101,9 +101,8 @@ TEST_F(SceneHighscoreTest, DefaultTableFromTheMenu)
     const tovi::Music* musicBefore = tovi::Music::getCurrent();
     arriveFromMenu();
     const std::vector<std::string> expected = {
-        "1.|Your mom|25.000", "2.|Crateman|20.000",   "3.|Forklift9|16.250", "4.|Dock Boss|12.500",
-        "5.|Bo|10.000",       "6.|Average Joe|7.500", "7.|mr L337|5.000",    "8.|Novice|2.500",
-        "9.|Newbie|1.250",    "10.|Noob|250",
+        "1.|Your mom|25.000",   "2.|Crateman|20.000", "3.|Forklift9|16.250", "4.|Dock Boss|12.500", "5.|Bo|10.000",
+        "6.|Average Joe|7.500", "7.|mr L337|5.000",   "8.|Novice|2.500",     "9.|Newbie|1.250",     "10.|Noob|250",
     };
     EXPECT_EQ(shownRows(), expected);
     const auto& rows = scene().getRows();
@@ -138,12 +137,12 @@ TEST_F(SceneHighscoreTest, OnlyAFreshExitPressLeaves)
     harness::steps(2);
 
     const std::uint16_t neverLeave[] = {tovi::mask(Button::Right), tovi::mask(Button::Up), tovi::mask(Button::Left),
-                                        tovi::mask(Button::Down), tovi::mask(Button::L), tovi::mask(Button::R)};
+                                        tovi::mask(Button::Down),  tovi::mask(Button::L),  tovi::mask(Button::R)};
     for (std::uint16_t buttons : neverLeave)
         EXPECT_FALSE(leavesOn(buttons)) << buttons;
 
     const std::uint16_t exits[] = {tovi::mask(Button::Start), tovi::mask(Button::Select), tovi::mask(Button::B),
-                                   tovi::mask(Button::A), tovi::mask(Button::Y), tovi::mask(Button::X)};
+                                   tovi::mask(Button::A),     tovi::mask(Button::Y),      tovi::mask(Button::X)};
     for (std::uint16_t buttons : exits) {
         arriveFromMenu();
         harness::steps(1);
@@ -186,15 +185,14 @@ TEST_F(SceneHighscoreTest, JourneyFromAFinishedGameBackToTheMenu)
         int touchX;  // -1: no touch, 0: lift
         int touchY;
     };
-    const std::uint16_t none = 0, down = tovi::mask(Button::Down), b = tovi::mask(Button::B),
-                        a = tovi::mask(Button::A);
+    const std::uint16_t none = 0, down = tovi::mask(Button::Down), b = tovi::mask(Button::B), a = tovi::mask(Button::A);
     const std::vector<Event> replay = {
-        {60, down, -1, 0}, {64, none, -1, 0},   // Q highlighted
-        {68, down, -1, 0}, {72, none, -1, 0},   // A
-        {76, b, -1, 0},    {80, none, -1, 0},   // types A
-        {84, none, 280, 160}, {86, none, 0, 0}, // touches L
-        {90, none, 260, 220}, {92, none, 0, 0}, // touches Return
-        {200, a, -1, 0},   {206, none, -1, 0},  // leaves
+        {60, down, -1, 0},    {64, none, -1, 0},   // Q highlighted
+        {68, down, -1, 0},    {72, none, -1, 0},   // A
+        {76, b, -1, 0},       {80, none, -1, 0},   // types A
+        {84, none, 280, 160}, {86, none, 0, 0},    // touches L
+        {90, none, 260, 220}, {92, none, 0, 0},    // touches Return
+        {200, a, -1, 0},      {206, none, -1, 0},  // leaves
     };
     MessageQueue::instance().push(Channel::Highscore, Message::finalScore(5000));
     scripted::enter("highscore");
@@ -237,7 +235,10 @@ TEST_F(SceneHighscoreTest, AQualifyingScoreIsNamedSavedAndBlinks)
     EXPECT_FALSE(leavesOn(0, true)) << "a touch outside the keys";
     EXPECT_EQ(scene().getKeyboard()->getText(), "");
 
-    pad("ddb" "rrdb" "uub" "dddr");  // A, C, E, then down to Return
+    pad("ddb"
+        "rrdb"
+        "uub"
+        "dddr");  // A, C, E, then down to Return
     EXPECT_EQ(scene().getKeyboard()->getText(), "ACE");
     EXPECT_FALSE(fileExists());
 
@@ -299,9 +300,8 @@ TEST_F(SceneHighscoreTest, NewScoresTakeTheirPlaceInTheTable)
     for (int i = 1; i <= 12; ++i)
         twelve += std::to_string(i * 100) + "=N" + std::to_string(i) + "\n";
     const std::vector<Case> cases = {
-        {"", 10000, 5, "10.|Newbie|1.250"},   {"", 30000, 0, "10.|Newbie|1.250"}, {"", 251, 9, "10.||251"},
-        {"100=A\n300=B\n", 100, -1, "2.|A|100"}, {"100=A\n300=B\n", 101, 1, "3.|A|100"},
-        {twelve, 350, 9, "10.||350"},
+        {"", 10000, 5, "10.|Newbie|1.250"},      {"", 30000, 0, "10.|Newbie|1.250"},     {"", 251, 9, "10.||251"},
+        {"100=A\n300=B\n", 100, -1, "2.|A|100"}, {"100=A\n300=B\n", 101, 1, "3.|A|100"}, {twelve, 350, 9, "10.||350"},
     };
     for (const Case& c : cases) {
         if (!c.file.empty())
@@ -315,7 +315,7 @@ TEST_F(SceneHighscoreTest, NewScoresTakeTheirPlaceInTheTable)
         }
         ASSERT_NE(scene().getKeyboard(), nullptr) << c.score;
         stepUntilSlidIn();
-        scripted::tap(30, 160);  // A
+        scripted::tap(30, 160);   // A
         scripted::tap(250, 220);  // Return
         EXPECT_EQ(shownRows()[static_cast<std::size_t>(c.row)],
                   std::to_string(c.row + 1) + ".|A|" + formatScore(c.score))
@@ -356,7 +356,7 @@ TEST_F(SceneHighscoreTest, AFailedSaveKeepsTheOldFileAndStillShowsTheName)
     mkdir((std::string(SceneHighscore::FileName) + ".tmp").c_str(), 0755);
     arriveWith(30000);
     stepUntilSlidIn();
-    scripted::tap(30, 160);  // A
+    scripted::tap(30, 160);   // A
     scripted::tap(250, 220);  // Return
     EXPECT_EQ(shownRows()[0], "1.|A|30.000");
     EXPECT_EQ(slurp(SceneHighscore::FileName), DefaultFile);
@@ -376,7 +376,7 @@ TEST_F(SceneHighscoreTest, AFileThatCannotBeReadIsNeverReplaced)
             GTEST_SKIP() << player.reason();
         arriveWith(30000);
         stepUntilSlidIn();
-        scripted::tap(30, 160);  // A
+        scripted::tap(30, 160);   // A
         scripted::tap(250, 220);  // Return
     }
     const std::vector<std::string> rows = shownRows();

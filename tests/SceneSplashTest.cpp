@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
-#include "support/Harness.h"
 #include "SceneSplash.h"
+#include "support/Harness.h"
 #include "support/ScreenDriver.h"
 
 using tovi::Button;

@@ -56,7 +56,9 @@ TEST(ScreenChanges, SendsTheWholeFirstFrameThenOnlyBandsThatChanged)
         {"one pixel", {{5, 3}}, 0x0101, {tovi::Rect(5, 0, 1, band)}},
         {"a pixel's high byte only", {{6, 3}}, 0x0100, {tovi::Rect(6, 0, 1, band)}},
         {"two rows of a band", {{30, 2}, {4, 9}}, 0x0202, {tovi::Rect(4, 0, 27, band)}},
-        {"two bands", {{0, 0}, {39, 39}}, 0x0303,
+        {"two bands",
+         {{0, 0}, {39, 39}},
+         0x0303,
          {tovi::Rect(0, 0, 1, band), tovi::Rect(39, 2 * band, 1, Height - 2 * band)}},
         {"the first and last pixel of a row", {{0, band}, {39, band}}, 0x0404, {tovi::Rect(0, band, Width, band)}},
     };
@@ -67,8 +69,8 @@ TEST(ScreenChanges, SendsTheWholeFirstFrameThenOnlyBandsThatChanged)
         sent = send(changes, frame);
         ASSERT_EQ(sent.size(), c.areas.size());
         for (std::size_t i = 0; i < sent.size(); ++i)
-            EXPECT_TRUE(same(sent[i], c.areas[i])) << "area " << i << " is (" << sent[i].x << ", " << sent[i].y
-                                                   << ") " << sent[i].w << "x" << sent[i].h;
+            EXPECT_TRUE(same(sent[i], c.areas[i]))
+                << "area " << i << " is (" << sent[i].x << ", " << sent[i].y << ") " << sent[i].w << "x" << sent[i].h;
         EXPECT_TRUE(send(changes, frame).empty()) << "sent again";
     }
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/Harness.h"
 #include "MessageQueue.h"
+#include "support/Harness.h"
 
 namespace scripted {
 

@@ -39,7 +39,10 @@ bool overlaps(const Box& a, const Box& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-std::string levelPath(int number) { return std::string(PALLETTO_SOURCE_DIR) + "/levels/" + std::to_string(number) + ".lvl"; }
+std::string levelPath(int number)
+{
+    return std::string(PALLETTO_SOURCE_DIR) + "/levels/" + std::to_string(number) + ".lvl";
+}
 
 int shippedLevelCount()
 {
@@ -98,11 +101,13 @@ TEST(ShippedLevelSet, DifficultyCurveIsSteady)
     for (const auto& entry : table) {
         const int level = entry.first;
         const difficulty::Figures& f = entry.second;
-        EXPECT_GE(difficulty::rungOf(f.touch), 0) << "level " << level << ": touch figure " << f.touch << " off the ladder";
+        EXPECT_GE(difficulty::rungOf(f.touch), 0)
+            << "level " << level << ": touch figure " << f.touch << " off the ladder";
         const int rung = difficulty::rungOf(f.pad);
         EXPECT_GE(rung, 0) << "level " << level << ": d-pad figure " << f.pad << " off the ladder";
         if (previousRung >= 0) {
-            EXPECT_LE(rung, previousRung + 1) << "level " << level << " is easier than the one before by more than a rung";
+            EXPECT_LE(rung, previousRung + 1)
+                << "level " << level << " is easier than the one before by more than a rung";
         }
         previousRung = rung;
         if (level <= 3) {
@@ -132,8 +137,8 @@ TEST_P(ShippedLevels, LiesInTheViewClearOfTheHudAndTrucksDriveIn)
                 << "a truck at (" << object->position.x << ", " << object->position.y << ") starts in sight";
             continue;
         }
-        const std::string where = "piece at (" + std::to_string(object->position.x) + ", " +
-                                  std::to_string(object->position.y) + ")";
+        const std::string where =
+            "piece at (" + std::to_string(object->position.x) + ", " + std::to_string(object->position.y) + ")";
         EXPECT_GE(box.left, 0.0f) << where;
         EXPECT_GE(box.top, 0.0f) << where;
         EXPECT_LE(box.right, 320.0f) << where;
@@ -198,7 +203,8 @@ TEST_P(LevelProof, IsWonAtItsRecordedFigure)
     const int reaction = controls == harness::Controls::Touch ? table.at(level).touch : table.at(level).pad;
     ASSERT_GE(reaction, 0);
     for (int seed = 1; seed <= ProofSeeds; ++seed) {
-        const harness::ReactionResult result = harness::playWithReaction(level, static_cast<unsigned>(seed), reaction, controls);
+        const harness::ReactionResult result =
+            harness::playWithReaction(level, static_cast<unsigned>(seed), reaction, controls);
         EXPECT_TRUE(result.won) << "seed " << seed << " at reaction " << reaction << ": lost " << result.lost
                                 << " after " << result.steps << " steps";
     }
@@ -209,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Level, LevelProof,
                                           testing::Values(harness::Controls::Touch, harness::Controls::Pad)),
                          [](const testing::TestParamInfo<std::tuple<int, harness::Controls>>& param) {
                              return std::to_string(std::get<0>(param.param)) +
-                                    (std::get<1>(param.param) == harness::Controls::Touch ? "_Touch" : "_Pad");
+                                 (std::get<1>(param.param) == harness::Controls::Touch ? "_Touch" : "_Pad");
                          });
 
 }  // namespace

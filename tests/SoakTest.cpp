@@ -1,4 +1,5 @@
-// Long random play through the real loop: random buttons and taps in every scene, with the saved table and the heap watched.
+// Long random play through the real loop: random buttons and taps in every scene, with the saved table and the heap
+// watched.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -42,10 +42,7 @@ Log run(levels::Board& board, BoardObject* bay, int steps)
 }
 
 // One "V" bay at (0, 0): its truck unloads at (1, 0) onto the belt from (2, 0) to a gate.
-std::string oneBay(const std::string& keys)
-{
-    return levels::text(levels::rows({"V.BBBBBBBJ"}), keys);
-}
+std::string oneBay(const std::string& keys) { return levels::text(levels::rows({"V.BBBBBBBJ"}), keys); }
 
 TEST(Truck, BacksInUnloadsLeavesWaitsAndComesBack)
 {
@@ -104,7 +101,8 @@ TEST(Truck, CountsDownWhileBlockedAndLeavesWhenFree)
 TEST(Truck, UpBayDrivesInAlongTheColumn)
 {
     // "W" at (2, 3): home (2, 3), crates go up the belt at (2, 2) into the gate at (2, 0).
-    levels::Board board(levels::text(levels::rows({"..J", "..C", "..C", "..W"}), "crateinterval=1\ncratespertruck=1\n"));
+    levels::Board board(
+        levels::text(levels::rows({"..J", "..C", "..C", "..W"}), "crateinterval=1\ncratespertruck=1\n"));
     BoardObject* bay = board.at(2, 3);
     const Log log = run(board, bay, 300);
     EXPECT_NEAR(log.parkedAt, 250, 1);
@@ -127,9 +125,10 @@ TEST(Truck, LevelHasBaysPlusTrucksMinusOneVisits)
             const std::string what = std::to_string(bays) + " bays, amountoftrucks=" + std::to_string(trucks);
             const std::string tiles =
                 bays == 1 ? levels::rows({"V.B", "", "", "", "", "J"}) : levels::rows({"V.B", "", "V.B", "", "", "J"});
-            levels::Board board(levels::text(tiles, "crateinterval=1\ncratespeed=5000000\namountoftrucks=" +
-                                                        std::to_string(trucks) + "\ncratespertruck=" +
-                                                        std::to_string(perTruck) + "\n"));
+            levels::Board board(
+                levels::text(tiles,
+                             "crateinterval=1\ncratespeed=5000000\namountoftrucks=" + std::to_string(trucks) +
+                                 "\ncratespertruck=" + std::to_string(perTruck) + "\n"));
             std::map<BoardObject*, BoardObject> before;
             for (BoardObject* object : board.state.objects)
                 if (object->kind == Truck)

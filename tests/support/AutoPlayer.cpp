@@ -1,9 +1,9 @@
 #include "AutoPlayer.h"
 
-#include <climits>
-#include <cstdlib>
-#include <cmath>
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +25,10 @@ constexpr int Lookahead = 80;
 
 using Cell = std::pair<int, int>;
 
-Cell cellOf(float x, float y) { return Cell(static_cast<int>(std::floor(x + 0.001f)), static_cast<int>(std::floor(y + 0.001f))); }
+Cell cellOf(float x, float y)
+{
+    return Cell(static_cast<int>(std::floor(x + 0.001f)), static_cast<int>(std::floor(y + 0.001f)));
+}
 
 Cell stepFrom(const Cell& cell, int d) { return Cell(cell.first + directionStepX(d), cell.second + directionStepY(d)); }
 

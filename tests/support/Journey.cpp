@@ -81,8 +81,7 @@ void Journey::onStep()
                 harness::keyUp(k.first);
         }
         break;
-    case Action::Wait:
-        break;
+    case Action::Wait: break;
     }
     if (++actionStep >= action.steps) {
         queue.pop_front();

@@ -22,7 +22,7 @@ std::string text(const std::string& tiles, const std::string& extraKeys)
 {
     return "width=18\nheight=6\ncratespeed=200000\ncrateinterval=100\ncratespeedincrement=0\n"
            "cratespertruck=10\ntruckdelay=500\namountoftrucks=3\n" +
-           extraKeys + "tiles=" + tiles + "\n";
+        extraKeys + "tiles=" + tiles + "\n";
 }
 
 std::string write(const std::string& contents)

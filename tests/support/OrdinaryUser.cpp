@@ -49,7 +49,7 @@ Acting::Acting()
     const gid_t group = groupId();
     // Groups first: only root may change them, and root stays only until seteuid.
     changed = (count <= 0 || getgroups(count, groups.data()) == count) && setgroups(1, &group) == 0 &&
-              setegid(group) == 0 && seteuid(userId()) == 0;
+        setegid(group) == 0 && seteuid(userId()) == 0;
     if (!changed)
         error = errno;
 }
@@ -68,7 +68,7 @@ Acting::~Acting()
 std::string Acting::reason() const
 {
     return std::string("the suite runs as root and cannot act as an ordinary user (") + std::strerror(error) +
-           "), so file permissions cannot be tested";
+        "), so file permissions cannot be tested";
 }
 
 }  // namespace ordinary

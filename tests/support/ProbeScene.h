@@ -11,9 +11,19 @@ class ProbeScene : public tovi::Scene {
 public:
     explicit ProbeScene(const std::string& sceneName) : tovi::Scene(sceneName) {}
 
-    void load() override { record("load"); if (onLoad) onLoad(); }
+    void load() override
+    {
+        record("load");
+        if (onLoad)
+            onLoad();
+    }
     void unload() override { record("unload"); }
-    void update() override { record("update"); if (onUpdate) onUpdate(); }
+    void update() override
+    {
+        record("update");
+        if (onUpdate)
+            onUpdate();
+    }
     void draw() override { record("draw"); }
 
     // Calls received, each as "<name>:<call>", shared by all probes in order.

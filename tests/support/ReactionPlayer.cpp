@@ -127,7 +127,8 @@ private:
         BoardObject* unlit = nullptr;
         for (BoardObject* sw : state.switches) {
             const int curve = sw->switchState ? sw->direction : (sw->direction + 1) % 4;
-            if (sw->sprite.getImage() != &ResourceManager::instance().getImage("conveyor " + std::to_string(curve) + " turn"))
+            if (sw->sprite.getImage() !=
+                &ResourceManager::instance().getImage("conveyor " + std::to_string(curve) + " turn"))
                 continue;
             if (unlit)
                 return;

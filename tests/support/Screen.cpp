@@ -48,8 +48,8 @@ std::uint16_t pixel(int x, int y) { return Locked().at(x, y); }
 
 std::uint16_t mapped(int red, int green, int blue)
 {
-    return static_cast<std::uint16_t>(SDL_MapRGB(surface()->format, static_cast<Uint8>(red),
-                                                 static_cast<Uint8>(green), static_cast<Uint8>(blue)));
+    return static_cast<std::uint16_t>(
+        SDL_MapRGB(surface()->format, static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue)));
 }
 
 void fill(int red, int green, int blue) { harness::app().getWindow().clear(red, green, blue); }

@@ -116,7 +116,8 @@ long musicReadPosition(const std::string& file)
         if (length <= 0)
             continue;
         const std::string path(target, static_cast<std::size_t>(length));
-        if (path.size() < file.size() + 1 || path.compare(path.size() - file.size() - 1, std::string::npos, "/" + file) != 0)
+        if (path.size() < file.size() + 1 ||
+            path.compare(path.size() - file.size() - 1, std::string::npos, "/" + file) != 0)
             continue;
         std::ifstream info("/proc/self/fdinfo/" + fd);
         std::string key;
@@ -143,7 +144,8 @@ bool screenIs(int red, int green, int blue)
     SDL_LockSurface(screen);
     bool all = true;
     for (int y = 0; y < screen->h && all; ++y) {
-        const Uint16* row = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
+        const Uint16* row =
+            reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
         for (int x = 0; x < screen->w && all; ++x)
             all = row[x] == wanted;
     }

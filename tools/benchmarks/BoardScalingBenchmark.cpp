@@ -1,7 +1,6 @@
 // One update step of the board with 10 to 500 crates riding, to show that its cost grows linearly with the crates.
 #include <benchmark/benchmark.h>
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -70,12 +69,19 @@ void UpdateStepCrates(benchmark::State& state)
     }
     game.level.crateSpeed = 1e-7f;
     bench::againstFloor(
-        state, [&] { updateObjects(game); },
-        [&] { bench::bareStepPass(game.objects, game.level.crateSpeed); });
+        state, [&] { updateObjects(game); }, [&] { bench::bareStepPass(game.objects, game.level.crateSpeed); });
     state.counters["crates"] = crates;
     releaseBoard(game);
 }
 
 }  // namespace
 
-BENCHMARK(UpdateStepCrates)->UseManualTime()->Arg(10)->Arg(30)->Arg(60)->Arg(120)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UpdateStepCrates)
+    ->UseManualTime()
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(60)
+    ->Arg(120)
+    ->Arg(250)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond);

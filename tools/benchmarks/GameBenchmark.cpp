@@ -115,7 +115,7 @@ SceneGame* busyGame()
 bool atRest(const HudIcon& icon)
 {
     return icon.position.x == icon.target.x && icon.position.y == icon.target.y && icon.velocity.x == 0.0f &&
-           icon.velocity.y == 0.0f;
+        icon.velocity.y == 0.0f;
 }
 
 // The floor's pictures, made beforehand: the still board (background and
@@ -157,8 +157,9 @@ std::vector<Blit> resolvedBlits(SceneGame& game, FloorPictures& pictures)
         for (const tovi::Rect& area : moved) {
             const tovi::Rect overlap = place.intersection(area);
             if (!overlap.isEmpty())
-                blits.push_back({object->sprite.getImage()->getSurface(), tovi::toSdl(overlap), false,
-                                 tovi::toSdl(tovi::Rect(overlap.x - place.x, overlap.y - place.y, overlap.w, overlap.h))});
+                blits.push_back(
+                    {object->sprite.getImage()->getSurface(), tovi::toSdl(overlap), false,
+                     tovi::toSdl(tovi::Rect(overlap.x - place.x, overlap.y - place.y, overlap.w, overlap.h))});
         }
     }
 

@@ -129,9 +129,7 @@ std::string curveSvg(const difficulty::Table& table)
     const int bottom = 40;
     const int levels = table.empty() ? 1 : table.rbegin()->first;
     const int rungs = static_cast<int>(difficulty::Ladder.size());
-    auto x = [&](int level) {
-        return left + (levels > 1 ? (level - 1) * (width - left - right) / (levels - 1) : 0);
-    };
+    auto x = [&](int level) { return left + (levels > 1 ? (level - 1) * (width - left - right) / (levels - 1) : 0); };
     // Rung -1 (below the ladder) sits one rung under 0.
     auto y = [&](int figure) {
         const int rung = figure == difficulty::BelowLadder ? -1 : difficulty::rungOf(figure);
@@ -149,12 +147,12 @@ std::string curveSvg(const difficulty::Table& table)
         svg << "<line x1=\"" << left << "\" y1=\"" << gy << "\" x2=\"" << width - right << "\" y2=\"" << gy
             << "\" stroke=\"#ddd\"/>\n";
         if (rung % 2 == 0 || rung == rungs - 1)
-            svg << "<text x=\"" << left - 6 << "\" y=\"" << gy + 4 << "\" text-anchor=\"end\">"
-                << figure / 100.0 << " s</text>\n";
+            svg << "<text x=\"" << left - 6 << "\" y=\"" << gy + 4 << "\" text-anchor=\"end\">" << figure / 100.0
+                << " s</text>\n";
     }
     for (const auto& entry : table)
-        svg << "<text x=\"" << x(entry.first) << "\" y=\"" << height - bottom + 16
-            << "\" text-anchor=\"middle\">" << entry.first << "</text>\n";
+        svg << "<text x=\"" << x(entry.first) << "\" y=\"" << height - bottom + 16 << "\" text-anchor=\"middle\">"
+            << entry.first << "</text>\n";
     svg << "<text x=\"" << (left + width - right) / 2 << "\" y=\"" << height - 6
         << "\" text-anchor=\"middle\">level</text>\n";
     const struct {
@@ -171,8 +169,8 @@ std::string curveSvg(const difficulty::Table& table)
         for (const auto& entry : table)
             svg << "<circle r=\"3\" fill=\"" << line.colour << "\" cx=\"" << x(entry.first) << "\" cy=\""
                 << y(line.pad ? entry.second.pad : entry.second.touch) << "\"/>\n";
-        svg << "<text x=\"" << width - right - 120 + legend * 60 << "\" y=\"" << top + 4 << "\" fill=\""
-            << line.colour << "\">" << line.name << "</text>\n";
+        svg << "<text x=\"" << width - right - 120 + legend * 60 << "\" y=\"" << top + 4 << "\" fill=\"" << line.colour
+            << "\">" << line.name << "</text>\n";
         ++legend;
     }
     svg << "</svg>\n";
@@ -237,7 +235,7 @@ int main(int argc, char** argv)
     if (outDir.empty())
         return 0;
     const bool ok = writeText(outDir + "/difficulty.txt", difficulty::tableText(table)) &&
-                    writeText(outDir + "/difficulty.svg", curveSvg(table));
+        writeText(outDir + "/difficulty.svg", curveSvg(table));
     if (!ok) {
         std::fprintf(stderr, "difficulty: could not write into %s\n", outDir.c_str());
         return 1;

@@ -1,4 +1,5 @@
-// Fuzz target for the high score file: any bytes are read, and the table they give must read back unchanged from its own bytes.
+// Fuzz target for the high score file: any bytes are read, and the table they give must read back unchanged from its
+// own bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

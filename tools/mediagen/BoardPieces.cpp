@@ -20,7 +20,7 @@ struct Layout {
     bool along02 = false;
     bool along13 = false;
     bool stub[4] = {false, false, false, false};
-    int turn = -1;  // corner curve number, or -1
+    int turn = -1;         // corner curve number, or -1
     bool rowOnTop = true;  // at a crossing, which belt is laid over the other
 };
 

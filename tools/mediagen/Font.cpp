@@ -57,8 +57,9 @@ bool GlyphFont::build(const std::string& fontPath, const FontStyle& style, std::
     const std::string all = gameCharacters() + PictureSigns;
     for (char c : all) {
         Bitmap b;
-        if (c != ' ' && !FT_Load_Char(face, static_cast<FT_ULong>(static_cast<unsigned char>(c)),
-                                      FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) {
+        if (c != ' ' &&
+            !FT_Load_Char(face, static_cast<FT_ULong>(static_cast<unsigned char>(c)),
+                          FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) {
             const FT_Bitmap& bm = face->glyph->bitmap;
             const int cellTop = ascender - face->glyph->bitmap_top;
             int minX = 1 << 20, maxX = -1;

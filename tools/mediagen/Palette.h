@@ -8,7 +8,7 @@ namespace palette {
 constexpr int ColourCount = 6;
 constexpr const char* ColourNames[ColourCount] = {"blue", "green", "orange", "purple", "red", "yellow"};
 constexpr Rgb Crate[ColourCount] = {{30, 100, 226}, {40, 170, 72}, {250, 146, 30},
-                                    {178, 96, 228}, {214, 36, 44},  {250, 212, 36}};
+                                    {178, 96, 228}, {214, 36, 44}, {250, 212, 36}};
 
 constexpr Rgb Outline{24, 20, 40};
 constexpr Rgb White{250, 250, 246};

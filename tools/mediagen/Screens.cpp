@@ -493,7 +493,9 @@ Canvas keyboard(const MediaSet& media)
     keys.push_back({"SPACE", 57, 210, 178});
     for (const Key& k : keys) {
         const bool special = k.w > 28;
-        const Rgb face = special ? (k.w == 73 ? Rgb{60, 164, 84} : k.w == 50 ? Rgb{200, 80, 70} : Rgb{150, 162, 190})
+        const Rgb face = special ? (k.w == 73       ? Rgb{60, 164, 84}
+                                        : k.w == 50 ? Rgb{200, 80, 70}
+                                                    : Rgb{150, 162, 190})
                                  : Rgb{214, 222, 238};
         roundedRect(cr, k.x, k.y, k.w, 28, 4);
         setColour(cr, palette::Outline);
@@ -529,7 +531,8 @@ Canvas tutorial(const MediaSet& media, int page)
         s.crate(6.3, 9, 4, 0);
         s.crate(8.2, 9, 4, 0);
         window(c, media, s, 10, 42, 156, 84, -28, -80);
-        paragraph(c, small, "TRUCKS BRING CRATES AND THE BELTS CARRY THEM. STEER EVERY CRATE INTO THE GATE OF ITS OWN COLOUR.",
+        paragraph(c, small,
+                  "TRUCKS BRING CRATES AND THE BELTS CARRY THEM. STEER EVERY CRATE INTO THE GATE OF ITS OWN COLOUR.",
                   174, 44, 140);
         small.drawCentred(c, "EACH COLOUR HAS ITS OWN SYMBOL:", W / 2, 134);
         for (int i = 0; i < palette::ColourCount; ++i) {

@@ -124,8 +124,8 @@ void hud(Canvas& screen, const MediaSet& media, int score, int lost, bool paused
     sprite(screen, pause, W - pause.width() / 2.0 - 5, pause.height() / 2.0 + 5, pause.width() / 2.0,
            pause.height() / 2.0);
     if (paused)
-        sprite(screen, quit, W - pause.width() - quit.width() / 2.0 - 10, quit.height() / 2.0 + 5,
-               quit.width() / 2.0, quit.height() / 2.0);
+        sprite(screen, quit, W - pause.width() - quit.width() / 2.0 - 10, quit.height() / 2.0 + 5, quit.width() / 2.0,
+               quit.height() / 2.0);
     const Canvas& slot = media.get("life shadow");
     const Canvas& life = media.get("life");
     for (int k = 0; k < 5; ++k)
@@ -178,8 +178,8 @@ Canvas highscoreScreen(const MediaSet& media, double slide, const std::string& n
     const GlyphFont& medium = media.font(1);
     const GlyphFont& large = media.font(2);
     large.draw(screen, "HIGHSCORES", static_cast<int>(W / 2 - 0.5 * large.width("HIGHSCORES")), 2);
-    const char* const names[] = {"Your mom", "Crateman",    "Forklift9", "Dock Boss", "Bo",
-                                 "Average Joe", "mr L337", "Novice",    "Newbie",    "Noob"};
+    const char* const names[] = {"Your mom",    "Crateman", "Forklift9", "Dock Boss", "Bo",
+                                 "Average Joe", "mr L337",  "Novice",    "Newbie",    "Noob"};
     const char* const scores[] = {"25.000", "20.000", "16.250", "12.500", "10.000",
                                   "7.500",  "5.000",  "2.500",  "1.250",  "250"};
     for (int i = 0; i < 10; ++i) {

@@ -55,16 +55,11 @@ std::string Stage::pictureOf(const Item& item) const
     const std::string colour = palette::ColourNames[item.colour];
     const int d = item.direction;
     switch (item.kind) {
-    case Crate:
-        return "crate " + colour;
-    case Gate:
-        return "gate " + std::to_string(d) + " " + colour;
-    case GateBackground:
-        return "gate bg " + std::to_string(d) + " " + colour;
-    case Truck:
-        return "truck " + std::to_string(d);
-    case Conveyor:
-        break;
+    case Crate: return "crate " + colour;
+    case Gate: return "gate " + std::to_string(d) + " " + colour;
+    case GateBackground: return "gate bg " + std::to_string(d) + " " + colour;
+    case Truck: return "truck " + std::to_string(d);
+    case Conveyor: break;
     }
     if (item.isSwitch)
         return "conveyor " + std::to_string(item.on ? d : (d + 1) % 4) + " turn" + (item.lit ? " high" : "");

@@ -1,4 +1,5 @@
-// mediagen: draws every picture of the image catalogue and the desktop icon, checks shipped pictures, renders review sheets.
+// mediagen: draws every picture of the image catalogue and the desktop icon, checks shipped pictures, renders review
+// sheets.
 #include <cstdio>
 #include <string>
 #include <vector>

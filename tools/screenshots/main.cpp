@@ -108,9 +108,9 @@ Picture halved(const Picture& picture)
                 g += p.g;
                 b += p.b;
             }
-            half.pixels[static_cast<std::size_t>(y * half.width + x)] = {
-                static_cast<std::uint8_t>(r / 4), static_cast<std::uint8_t>(g / 4), static_cast<std::uint8_t>(b / 4),
-                255};
+            half.pixels[static_cast<std::size_t>(y * half.width + x)] = {static_cast<std::uint8_t>(r / 4),
+                                                                         static_cast<std::uint8_t>(g / 4),
+                                                                         static_cast<std::uint8_t>(b / 4), 255};
         }
     }
     return half;
@@ -158,8 +158,8 @@ bool matches(const std::string& path, const Picture& picture)
             const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch);
             for (int x = 0; same && x < rgb->w; ++x) {
                 const media::Rgba& want = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
-                same = ((row[x] >> 16) & 0xff) == want.r && ((row[x] >> 8) & 0xff) == want.g &&
-                       (row[x] & 0xff) == want.b;
+                same =
+                    ((row[x] >> 16) & 0xff) == want.r && ((row[x] >> 8) & 0xff) == want.g && (row[x] & 0xff) == want.b;
             }
         }
         SDL_UnlockSurface(rgb);

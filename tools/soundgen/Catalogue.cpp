@@ -70,10 +70,12 @@ Signal effect(Signal signal, double headroomDb = 0.0, double peakDb = EffectPeak
 const std::vector<MediaFile>& catalogue()
 {
     static const std::vector<MediaFile> files = {
-        {"snd_button-25.wav", "switch"}, {"snd_button-30.wav", "click"}, {"snd_drive.wav", "drive"},
-        {"snd_back.wav", "back"},        {"snd_crate.wav", "crate"},     {"snd_point.wav", "point"},
-        {"snd_life.wav", "life"},        {"snd_fail.wav", "fail"},       {"snd_win.wav", "win"},
-        {"music_gameover.wav", "game over"}, {"music_menu.wav", "menu"}, {"music_game.wav", "game"},
+        {"snd_button-25.wav", "switch"}, {"snd_button-30.wav", "click"},
+        {"snd_drive.wav", "drive"},      {"snd_back.wav", "back"},
+        {"snd_crate.wav", "crate"},      {"snd_point.wav", "point"},
+        {"snd_life.wav", "life"},        {"snd_fail.wav", "fail"},
+        {"snd_win.wav", "win"},          {"music_gameover.wav", "game over"},
+        {"music_menu.wav", "menu"},      {"music_game.wav", "game"},
     };
     return files;
 }

@@ -8,7 +8,6 @@
 namespace soundgen {
 namespace {
 
-
 double timeOf(std::size_t i) { return static_cast<double>(i) / SampleRate; }
 
 // Events start on a whole sample, so each one's own clock begins exactly at zero.

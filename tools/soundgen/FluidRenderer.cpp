@@ -45,14 +45,13 @@ bool renderScore(const Score& score, const std::string& soundFont, int passes, l
     for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, quietLog, nullptr);
     std::unique_ptr<fluid_settings_t, void (*)(fluid_settings_t*)> settings(new_fluid_settings(),
-                                                                           delete_fluid_settings);
+                                                                            delete_fluid_settings);
     if (!settings)
         return false;
     fluid_settings_setnum(settings.get(), "synth.sample-rate", SampleRate);
     // One rendering thread keeps the output identical from run to run.
     fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
-    std::unique_ptr<fluid_synth_t, void (*)(fluid_synth_t*)> synth(new_fluid_synth(settings.get()),
-                                                                    delete_fluid_synth);
+    std::unique_ptr<fluid_synth_t, void (*)(fluid_synth_t*)> synth(new_fluid_synth(settings.get()), delete_fluid_synth);
     if (!synth || fluid_synth_sfload(synth.get(), soundFont.c_str(), 1) == FLUID_FAILED)
         return false;
     for (const Instrument& instrument : score.instruments) {

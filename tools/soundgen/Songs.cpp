@@ -35,10 +35,7 @@ constexpr int ChoirPad = 91;
 constexpr int AcousticPiano = 0;
 
 // Tick of a straight sixteenth within a bar, pushed late on the off-sixteenths for swing.
-int swung(int bar, int sixteenth)
-{
-    return bar * TicksPerBar + sixteenth * 3 + (sixteenth % 2 == 1 ? 1 : 0);
-}
+int swung(int bar, int sixteenth) { return bar * TicksPerBar + sixteenth * 3 + (sixteenth % 2 == 1 ? 1 : 0); }
 
 int straight(int bar, int sixteenth) { return bar * TicksPerBar + sixteenth * 3; }
 
@@ -98,7 +95,7 @@ Score menuScore()
             score.hit(swung(bar, 14), OpenHat, 70);
     }
     // The hook answers in the second half: a falling line over the third and fourth chords too.
-    const std::vector<Phrase> hookLine = {{0, 3, 74}, {3, 3, 72}, {6, 4, 69}, {10, 6, 72},
+    const std::vector<Phrase> hookLine = {{0, 3, 74},  {3, 3, 72},  {6, 4, 69},  {10, 6, 72},
                                           {16, 3, 77}, {19, 3, 76}, {22, 4, 74}, {26, 6, 69}};
     for (int half : {4, 6})
         for (const Phrase& p : hookLine)
@@ -119,8 +116,7 @@ Score gameScore()
     // Am, F, C, G, one bar each.
     const int roots[] = {45, 41, 48, 43};
     const std::vector<std::vector<int>> pads = {{57, 60, 64}, {57, 60, 65}, {55, 60, 64}, {55, 59, 62}};
-    const std::vector<std::vector<int>> arps = {
-        {69, 72, 76, 81}, {69, 72, 77, 81}, {67, 72, 76, 79}, {67, 71, 74, 79}};
+    const std::vector<std::vector<int>> arps = {{69, 72, 76, 81}, {69, 72, 77, 81}, {67, 72, 76, 79}, {67, 71, 74, 79}};
     const int arpOrder[] = {0, 1, 2, 3, 2, 1, 2, 3, 0, 1, 2, 3, 2, 3, 2, 1};
     for (int bar = 0; bar < 16; ++bar) {
         const int chord = bar % 4;
@@ -146,9 +142,8 @@ Score gameScore()
     // A snare roll lifts the last bar back into the crash at the top of the loop.
     for (int s = 0; s < 16; ++s)
         score.hit(straight(15, s), Snare, 40 + s * 5);
-    const std::vector<Phrase> melody = {{0, 6, 76},  {6, 4, 72},  {10, 6, 69}, {16, 6, 77}, {22, 4, 76},
-                                        {26, 6, 72}, {32, 6, 76}, {38, 4, 79}, {42, 6, 76}, {48, 8, 74},
-                                        {56, 4, 71}, {60, 4, 74}};
+    const std::vector<Phrase> melody = {{0, 6, 76},  {6, 4, 72},  {10, 6, 69}, {16, 6, 77}, {22, 4, 76}, {26, 6, 72},
+                                        {32, 6, 76}, {38, 4, 79}, {42, 6, 76}, {48, 8, 74}, {56, 4, 71}, {60, 4, 74}};
     for (int start : {8, 12})
         for (const Phrase& p : melody)
             score.add(straight(start, 0) + p.sixteenth * 3, p.sixteenths * 3 - 1, lead, p.key + 12, 96);
@@ -168,8 +163,9 @@ Score gameOverScore()
     const char changes[] = "FFFFBBFFCBFC";
     auto rootOf = [](char c) { return c == 'F' ? 41 : c == 'B' ? 46 : 48; };
     auto shellOf = [](char c) {
-        return c == 'F' ? std::vector<int>{57, 63, 65} : c == 'B' ? std::vector<int>{56, 62, 65}
-                                                                   : std::vector<int>{58, 64, 67};
+        return c == 'F' ? std::vector<int>{57, 63, 65}
+            : c == 'B'  ? std::vector<int>{56, 62, 65}
+                        : std::vector<int>{58, 64, 67};
     };
     for (int bar = 0; bar < 12; ++bar) {
         const char chord = changes[bar];
