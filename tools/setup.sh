@@ -18,7 +18,7 @@ if [ "${1:-}" = --play ]; then
   [ -f build/CMakeCache.txt ] || options=(-DPALLETTO_TESTS=OFF -DPALLETTO_TOOLS=OFF)
 else
   bash tools/install-packages.sh tools/packages.txt tools/test-packages.txt
-  options=(-DPALLETTO_TESTS=ON -DPALLETTO_TOOLS=ON)
+  options=(-DPALLETTO_TESTS=ON -DPALLETTO_TOOLS=ON -DPALLETTO_WERROR=ON)
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 cmake --build build -j"$(nproc)" "$@"
