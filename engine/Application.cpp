@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 #include <limits>
 
 #include "Animation.h"
@@ -85,7 +83,6 @@ bool Application::init(int width_, int height_, int bitsPerPixel_, const std::st
     caption = caption_;
     volume = StartVolume;
     buttons = 0;
-    srand(static_cast<unsigned>(time(nullptr)));
     window.create(width, height, bitsPerPixel, caption);
     return window.isOpen();
 }

@@ -1,13 +1,13 @@
 #include "Crate.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "Board.h"
 #include "BoardObject.h"
 #include "Delivery.h"
 #include "Direction.h"
 #include "GameState.h"
+#include "Random.h"
 
 BoardObject* createCrate(GameState& state, const BoardObject& truck, BoardObject* cell)
 {
@@ -19,7 +19,7 @@ BoardObject* createCrate(GameState& state, const BoardObject& truck, BoardObject
     crate->kind = Crate;
     crate->position = truck.home;
     crate->direction = truck.direction;
-    crate->colour = colours[static_cast<unsigned>(std::rand()) % colours.size()];
+    crate->colour = colours[static_cast<std::size_t>(playRandom().below(static_cast<int>(colours.size())))];
     crate->setupSprite();
     // The pass that is running reaches it later in this same step.
     state.objects.push_back(crate);

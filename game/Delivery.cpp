@@ -1,7 +1,6 @@
 #include "Delivery.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 #include "Board.h"
@@ -9,11 +8,12 @@
 #include "GameState.h"
 #include "HudIcon.h"
 #include "Image.h"
+#include "Random.h"
 #include "ResourceManager.h"
 
 namespace {
 // A burst speed of -2.5 .. +2 pixels per step, in half-pixel steps.
-float burstSpeed() { return static_cast<float>(std::rand() % 10 - 5) * 0.5f; }
+float burstSpeed() { return static_cast<float>(decorationRandom().below(10) - 5) * 0.5f; }
 }  // namespace
 
 void scoreCrate(GameState& state, const BoardObject& crate)
@@ -36,7 +36,7 @@ void scoreCrate(GameState& state, const BoardObject& crate)
         star->sprite.setPosition(star->position);
         const float vx = burstSpeed();
         star->velocity = tovi::Vector2f(vx, burstSpeed());
-        star->hold = std::rand() % 40;
+        star->hold = decorationRandom().below(40);
         state.icons.push_back(star);
     }
     state.pointSound.play();

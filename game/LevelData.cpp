@@ -6,6 +6,7 @@
 #include "BoardObject.h"
 #include "Direction.h"
 #include "LevelFile.h"
+#include "Random.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ BoardObject* makeTileObject(const TileCode& code, int k, const LevelFile& file, 
             object->speed = -0.02f;
         }
         object->interval = static_cast<int>(file.crateInterval);
-        object->countdown = std::rand() % object->interval;
+        object->countdown = playRandom().below(object->interval);
         object->wait = 0;
         object->parked = false;
         object->soundStarted = false;

@@ -17,6 +17,7 @@
 #include "HudIcon.h"
 #include "Image.h"
 #include "LevelData.h"
+#include "Random.h"
 #include "ResourceManager.h"
 #include "SceneGame.h"
 #include "Text.h"
@@ -172,7 +173,7 @@ class ShippedLevelFrames : public testing::TestWithParam<int> {};
 TEST_P(ShippedLevelFrames, MatchAFullRedrawThroughPlay)
 {
     harness::openGameRun(false);
-    std::srand(static_cast<unsigned>(GetParam()));
+    playRandom().setSeed(static_cast<unsigned>(GetParam()));
     EveryFrame frames;
     harness::enterGame(GetParam(), 0);
     SceneGame& game = harness::gameScene();

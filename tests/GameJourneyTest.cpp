@@ -14,6 +14,7 @@
 #include "Button.h"
 #include "Keyboard.h"
 #include "Music.h"
+#include "Random.h"
 #include "ResourceManager.h"
 #include "SceneGame.h"
 #include "SceneHighscore.h"
@@ -45,7 +46,7 @@ struct Road {
     std::string follow(const journey::Journey& j, bool& arrived)
     {
         if (j.step() == 1)
-            srand(1);
+            playRandom().setSeed(1);
         const std::string scene = j.scene();
         if (scenes.empty() || scenes.back() != scene)
             scenes.push_back(scene);
@@ -411,7 +412,7 @@ TEST(GameJourney, PastTheLastLevelTheHighScoreScreenGetsTheScore)
     journey::Journey journey(
         [&](journey::Journey& j) {
             if (j.step() == 1)
-                srand(1);
+                playRandom().setSeed(1);
             const std::string scene = j.scene();
             if (scene == "splash") {
                 j.press(mask(Button::A));

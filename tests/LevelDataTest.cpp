@@ -7,6 +7,7 @@
 #include "BoardObject.h"
 #include "LevelData.h"
 #include "LevelFile.h"
+#include "Random.h"
 #include "support/Harness.h"
 #include "support/LevelFiles.h"
 
@@ -134,9 +135,10 @@ TEST(LevelData, BytesThatAreNoCodeLeaveCellsEmpty)
 
 TEST(LevelData, TruckBaysStartFiveTilesOut)
 {
-    std::srand(7);
-    const int firstRand = std::rand();
-    const int secondRand = std::rand();
+    // The bays draw their first countdowns in table order from the play generator.
+    Random expected(7);
+    const int firstCountdown = expected.below(37);
+    const int secondCountdown = expected.below(37);
     // "V" as code 40 (4, 2) and "W" at (10, 4); the colours come from a far gate.
     levels::Board board(
         levels::text(levels::rows({"", "", "....V", "", "..........W", "J"}), "crateinterval=37\ncratespertruck=6\n"),
@@ -152,7 +154,7 @@ TEST(LevelData, TruckBaysStartFiveTilesOut)
     EXPECT_FLOAT_EQ(v->position.y, 2.0f);
     EXPECT_FLOAT_EQ(v->speed, 0.02f);
     EXPECT_EQ(v->interval, 37);
-    EXPECT_EQ(v->countdown, firstRand % 37);
+    EXPECT_EQ(v->countdown, firstCountdown);
     EXPECT_EQ(v->cratesLeft, 6);
     EXPECT_EQ(v->cratesPerTruck, 6);
     EXPECT_EQ(v->wait, 0);
@@ -167,7 +169,7 @@ TEST(LevelData, TruckBaysStartFiveTilesOut)
     EXPECT_FLOAT_EQ(w->position.x, 10.0f);
     EXPECT_FLOAT_EQ(w->position.y, 9.0f);
     EXPECT_FLOAT_EQ(w->speed, -0.02f);
-    EXPECT_EQ(w->countdown, secondRand % 37);
+    EXPECT_EQ(w->countdown, secondCountdown);
 }
 
 TEST(LevelData, TruckDelayFollowsTheFileWhenPositive)

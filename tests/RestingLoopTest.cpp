@@ -12,6 +12,7 @@
 #include "Harness.h"
 #include "LoopPlatform.h"
 #include "MessageQueue.h"
+#include "Random.h"
 #include "Scene.h"
 #include "Timer.h"
 
@@ -57,7 +58,7 @@ public:
     }
     void load() override
     {
-        std::srand(1);  // the same crates in every run
+        playRandom().setSeed(7);  // the same crates in every run, the first soon after the truck parks
         if (tovi::Scene* scene = inner())
             scene->load();
     }

@@ -21,6 +21,7 @@
 #include "HighscoreTable.h"
 #include "Key.h"
 #include "Keyboard.h"
+#include "Random.h"
 #include "SceneGame.h"
 #include "SceneHighscore.h"
 
@@ -202,7 +203,7 @@ TEST(Soak, RandomPlayThroughEveryScene)
     const auto seed = static_cast<std::uint32_t>(envNumber("PALLETTO_SOAK_SEED", 1));
     const std::string dir = harness::enterTempRunDir();
     const std::string tablePath = dir + "/" + SceneHighscore::FileName;
-    std::srand(seed);
+    playRandom().setSeed(seed);
 
     RandomPlayer player(seed);
     harness::setStepScript([&player](std::uint64_t) { player.step(); });

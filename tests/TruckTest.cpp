@@ -6,6 +6,7 @@
 #include "BoardObject.h"
 #include "Direction.h"
 #include "GameState.h"
+#include "Random.h"
 #include "Truck.h"
 #include "support/LevelFiles.h"
 
@@ -61,8 +62,7 @@ TEST(Truck, BacksInUnloadsLeavesWaitsAndComesBack)
 
 TEST(Truck, PlacesCratesOnTheFirstBeltEveryInterval)
 {
-    std::srand(5);
-    const int firstCountdown = std::rand() % 100;
+    const int firstCountdown = Random(5).below(100);
     levels::Board board(oneBay("crateinterval=100\ncratespertruck=3\n"), 5);
     BoardObject* bay = board.at(0, 0);
     EXPECT_EQ(bay->countdown, firstCountdown);

@@ -1,4 +1,5 @@
 #include "LevelFiles.h"
+#include "Random.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -43,7 +44,7 @@ Board::Board(const std::string& levelText, unsigned seed)
 {
     // The real catalogue, so pictures and their sizes are the game's own.
     harness::app();
-    std::srand(seed);
+    playRandom().setSeed(seed);
     loadLevelFile(state.level, write(levelText));
     buildBoard(state);
 }

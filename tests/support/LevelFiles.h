@@ -19,7 +19,7 @@ std::string text(const std::string& tiles, const std::string& extraKeys = "");
 // Writes contents to a fresh file in a temporary directory and returns its path.
 std::string write(const std::string& contents);
 
-// A play state on the level text: loaded, board built, seeded rand.
+// A play state on the level text: loaded, board built, play generator seeded.
 struct Board {
     explicit Board(const std::string& levelText, unsigned seed = 1);
     ~Board();

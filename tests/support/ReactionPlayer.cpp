@@ -1,4 +1,5 @@
 #include "ReactionPlayer.h"
+#include "Random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,7 +204,7 @@ private:
 
 ReactionResult playWithReaction(int number, unsigned seed, int reaction, Controls controls, int maxSteps)
 {
-    std::srand(seed);
+    playRandom().setSeed(seed);
     releaseAll();
     enterGame(number, 0);
     return Session(reaction, controls, maxSteps).play();

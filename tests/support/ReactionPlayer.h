@@ -16,7 +16,7 @@ struct ReactionResult {
 };
 
 // Plays level `number` through the real game scene with the crates of `seed`
-// (the game's rand seeded with it) and stops at the end of the level, at the
+// (the game's play generator seeded with it) and stops at the end of the level, at the
 // first lost crate or after maxSteps.
 //
 // The player decides as the automated player does, from what is drawn: the

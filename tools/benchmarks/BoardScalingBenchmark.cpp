@@ -11,6 +11,7 @@
 #include "Floors.h"
 #include "GameState.h"
 #include "LevelData.h"
+#include "Random.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void UpdateStepCrates(benchmark::State& state)
 {
     static const std::string path = beltLevel();
     const auto crates = static_cast<int>(state.range(0));
-    std::srand(1);
+    playRandom().setSeed(1);
     GameState game;
     loadLevelFile(game.level, path);
     buildBoard(game);

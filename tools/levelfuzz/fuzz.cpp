@@ -6,6 +6,7 @@
 
 #include "GameState.h"
 #include "LevelCheck.h"
+#include "Random.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 {
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     std::fclose(out);
 
     checkLevel(path);
-    std::srand(1);
+    playRandom().setSeed(1);
     GameState state;
     loadLevelFile(state.level, path);
     buildBoard(state);

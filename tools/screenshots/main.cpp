@@ -14,6 +14,7 @@
 
 #include "BoardObject.h"
 #include "MessageQueue.h"
+#include "Random.h"
 #include "SceneGame.h"
 #include "Text.h"
 #include "support/AutoPlayer.h"
@@ -373,7 +374,7 @@ int main(int argc, char** argv)
     // A scratch run directory beside the shipped levels and pictures: no high
     // score file is touched, and the same states always give the same pictures.
     harness::openGameRun(false);
-    std::srand(1);
+    playRandom().setSeed(1);
     int status = 0;
     for (std::size_t i = 0; i < states.size(); ++i) {
         const std::string& text = args[i + 1];

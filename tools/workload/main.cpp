@@ -16,6 +16,7 @@
 
 #include "Harness.h"
 #include "MessageQueue.h"
+#include "Random.h"
 #include "ResourceManager.h"
 
 namespace {
@@ -49,7 +50,7 @@ int runGame(int level, int warm, int count)
     ResourceManager::instance();
     harness::start();
     // The game seeds its colours from the clock; a fixed seed makes the counts repeatable.
-    std::srand(1);
+    playRandom().setSeed(1);
     MessageQueue& queue = MessageQueue::instance();
     queue.push(Channel::Application, Message::changeScene("game"));
     queue.push(Channel::Game, Message::level(level));
