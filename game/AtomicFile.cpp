@@ -67,16 +67,28 @@ bool mayWrite(const std::string& path)
 
 // Overwrites the file from its start and cuts it to the new length. Not crash
 // safe, but it needs no new file in the folder and keeps the file's mode,
-// owner, group and links as they are.
+// owner, group and links as they are. The room for the new content is
+// reserved before the first old byte is overwritten, so a full disk fails
+// the save while the file is still whole.
 bool rewriteInPlace(const std::string& path, const std::string& bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     struct stat status;
-    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // A reservation that fails may still have lengthened the file: cut back
+    // to the old length, which needs no room.
+    if (!bytes.empty() && ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size())) != 0) {
+        (void)::ftruncate(fd, status.st_size);
+        ::close(fd);
+        return false;
+    }
     const bool written =
-        regular && writeAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+        writeAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     return written && closed;
 }

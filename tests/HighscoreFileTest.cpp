@@ -1,5 +1,9 @@
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -645,4 +649,64 @@ TEST(HighscoreTwoGames, AHolderThatNeverLetsGoCannotStopASave)
     waitpid(holder, nullptr, 0);
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(slurp(path).substr(0, 14), "30000=PATIENT\n");
+}
+
+// A card with no room left: the new table needs one more block than the old.
+// Both ways of saving fail before the old table changes, byte for byte. The
+// card is a small tmpfs mounted in a mount namespace of a child process, so
+// nothing stays mounted; the save runs as an ordinary user, for whom a
+// read-only folder forces the in-place way.
+TEST(HighscoreFullCard, ASaveThatDoesNotFitLeavesTheOldTableWhole)
+{
+    // Old: ten lines of 387 bytes, 3,870 in one 4 KiB block. New: a longer
+    // name on top makes it 4,190 bytes, two blocks.
+    HighscoreTable old;
+    for (int i = 0; i < 10; ++i)
+        old.addEntry(10 + i, std::string(380, static_cast<char>('A' + i)));
+    HighscoreTable fresh;
+    for (const auto& entry : old.getEntries())
+        fresh.addEntry(entry->score, entry->name);
+    fresh.addEntry(99, std::string(700, 'Z'));
+    ASSERT_LT(old.serialise().size(), 4096u);
+    ASSERT_GT(fresh.serialise().size(), 4096u);
+
+    enum Outcome { Kept = 0, Saved = 1, Changed = 2, LeftOver = 3, NoMount = 77 };
+    const struct {
+        const char* what;
+        mode_t folder;
+    } cases[] = {
+        {"in place, in a read-only folder", 0555},
+        {"the crash-safe way", 0755},
+    };
+    for (const auto& c : cases) {
+        TempDir card;
+        const std::string path = card.file("highscores.plh");
+        const int outcome = inChild([&] {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("tmpfs", card.path.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+                return NoMount;
+            spit(path, old.serialise());
+            const int filler = open(card.file("filler").c_str(), O_WRONLY | O_CREAT, 0644);
+            const std::string block(4096, '.');
+            while (write(filler, block.data(), block.size()) > 0) {}
+            close(filler);
+            ordinary::handOver(path);
+            ordinary::handOver(card.path);
+            chmod(card.path.c_str(), c.folder);
+            const gid_t group = ordinary::groupId();
+            if (ordinary::suiteIsRoot() &&
+                (setgroups(1, &group) != 0 || setresgid(group, group, group) != 0 ||
+                 setresuid(ordinary::userId(), ordinary::userId(), ordinary::userId()) != 0))
+                return NoMount;
+            if (fresh.write(path))
+                return Saved;
+            if (slurp(path) != old.serialise())
+                return Changed;
+            return leftoversOf(path).empty() ? Kept : LeftOver;
+        });
+        if (outcome == NoMount)
+            GTEST_SKIP() << "cannot mount a small tmpfs in a mount namespace here (needs root); the full card is "
+                            "not tested";
+        EXPECT_EQ(outcome, Kept) << c.what << " (1: saved, 2: the old table changed, 3: a file left behind)";
+    }
 }
