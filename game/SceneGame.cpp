@@ -43,7 +43,7 @@ SceneGame* gameScene = new SceneGame();
 
 SceneGame::SceneGame()
     : tovi::Scene("game"), paused(false), endPhase(EndPhase::Playing), outcome(Outcome::Won), endTimer(0),
-      overlay(nullptr), touchLatch(false), startLatch(false), actionLatch(false), repeatCounter(0)
+      overlay(nullptr), touchLatch(false), startLatch(false), actionLatch(false), repeatCounter(0), heldDirections(0)
 {
     state.level.cratesPerTruck = 10;
     state.level.truckDelay = 500;
@@ -129,6 +129,8 @@ void SceneGame::load()
     actionLatch = true;
     state.lostCount = 0;
     repeatCounter = stepsOf(CursorRepeat);
+    // A direction still held from the previous level is no new press.
+    heldDirections = 15;
     cursorDirection = tovi::Vector2f();
     state.selectedSwitch = nullptr;
     paused = false;
@@ -281,20 +283,14 @@ void SceneGame::moveCursor()
     const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
     const int moveDelay = stepsOf(CursorDelay);
     const int repeat = stepsOf(CursorRepeat);
-    // Directions are gathered for a few steps after a press, so two buttons
-    // pressed almost together make a diagonal.
-    if (repeatCounter < moveDelay || repeatCounter > repeat) {
-        if (window.isButtonDown(tovi::Button::Right))
-            cursorDirection.x = 1.0f;
-        if (window.isButtonDown(tovi::Button::Left))
-            cursorDirection.x = -1.0f;
-        if (window.isButtonDown(tovi::Button::Down))
-            cursorDirection.y = 1.0f;
-        if (window.isButtonDown(tovi::Button::Up))
-            cursorDirection.y = -1.0f;
-        if (repeatCounter > repeat && (cursorDirection.x != 0.0f || cursorDirection.y != 0.0f))
-            repeatCounter = 0;
-    }
+    const bool right = window.isButtonDown(tovi::Button::Right);
+    const bool left = window.isButtonDown(tovi::Button::Left);
+    const bool down = window.isButtonDown(tovi::Button::Down);
+    const bool up = window.isButtonDown(tovi::Button::Up);
+    const int held = (right ? 1 : 0) | (up ? 2 : 0) | (left ? 4 : 0) | (down ? 8 : 0);
+    const bool freshPress = (held & ~heldDirections) != 0;
+    heldDirections = held;
+
     if (repeatCounter == moveDelay) {
         // The board is drawn turned by 45 degrees: screen directions become board ones.
         const float turn = std::sqrt(0.5f);
@@ -303,6 +299,22 @@ void SceneGame::moveCursor()
         boardDirection.normalise();
         state.selectedSwitch = nextSwitch(state, state.selectedSwitch, boardDirection);
         cursorDirection = tovi::Vector2f();
+    }
+    // A new press starts a move however recently the last one was, so quick
+    // taps each count; a held direction repeats at the slower pace.
+    if ((freshPress && repeatCounter >= moveDelay) || (held && repeatCounter > repeat))
+        repeatCounter = 0;
+    // Directions are gathered for a few steps after a press, so two buttons
+    // pressed almost together make a diagonal.
+    if (repeatCounter < moveDelay) {
+        if (right)
+            cursorDirection.x = 1.0f;
+        if (left)
+            cursorDirection.x = -1.0f;
+        if (down)
+            cursorDirection.y = 1.0f;
+        if (up)
+            cursorDirection.y = -1.0f;
     }
 }
 

@@ -87,5 +87,7 @@ private:
     bool startLatch;
     bool actionLatch;
     int repeatCounter;
+    // Direction buttons held in the last step (bits: right, up, left, down), to tell a new press.
+    int heldDirections;
     tovi::Vector2f cursorDirection;
 };

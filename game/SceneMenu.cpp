@@ -57,12 +57,17 @@ void SceneMenu::update()
     const bool pointerDown = window.isPointerDown();
     const int lastItem = static_cast<int>(items.size()) - 1;
 
+    // B with nothing highlighted highlights the first item, as a direction does,
+    // rather than choosing anything unseen.
+    bool firstChosen = false;
     if (!buttonLatch) {
         // No wrap-around: the ends of the list hold the highlight.
         if (window.isButtonDown(Button::Down))
             selection = selection + 1 > lastItem ? lastItem : selection + 1;
         else if (window.isButtonDown(Button::Up))
             selection = selection - 1 < 0 ? 0 : selection - 1;
+        else if (selection < 0 && window.isButtonDown(Button::B))
+            firstChosen = true;
     }
 
     // A touch selects where it lands and confirms where it lifts; sliding off cancels.
@@ -83,6 +88,8 @@ void SceneMenu::update()
         else if (!buttonLatch && window.isButtonDown(Button::Select | Button::B))
             confirm(selection);
     }
+    if (firstChosen)
+        selection = 0;
 
     if (!buttonLatch && window.isButtonDown(Button::Start))
         MessageQueue::instance().push(Channel::Application, Message::changeScene("credits"));

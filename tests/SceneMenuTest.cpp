@@ -81,13 +81,17 @@ TEST_F(Menu, ButtonsHeldWhenTheMenuOpensWaitForARelease)
     EXPECT_EQ(selection(), 0);
 }
 
-TEST_F(Menu, ConfirmingWithNothingHighlightedDoesNothing)
+TEST_F(Menu, WithNothingHighlightedSelectDoesNothingAndBHighlightsPlay)
 {
-    for (Button b : {Button::B, Button::Select}) {
-        tap(b);
-        EXPECT_EQ(selection(), -1);
-        EXPECT_EQ(screens::sceneRequests(), noScene());
-    }
+    tap(Button::Select);
+    EXPECT_EQ(selection(), -1);
+    EXPECT_EQ(screens::sceneRequests(), noScene());
+    // B acts as a direction press: it highlights "Play" and opens nothing; a second B plays.
+    tap(Button::B);
+    EXPECT_EQ(selection(), 0);
+    EXPECT_EQ(screens::sceneRequests(), noScene());
+    screens::press(Button::B);
+    EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{"game"});
 }
 
 TEST_F(Menu, EachItemOpensItsScreenWithBOrSelect)
