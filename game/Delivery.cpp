@@ -22,6 +22,7 @@ void scoreCrate(GameState& state, const BoardObject& crate)
     // rather than overflowing.
     const int room = std::numeric_limits<int>::max() - state.score;
     state.score += std::min(crate.points, room);
+    ++state.deliveredCount;
     tovi::Image& picture = ResourceManager::instance().getImage("star");
     tovi::Vector2f scoreEnd = state.scoreText.getPosition();
     scoreEnd.x += static_cast<float>(state.scoreText.getWidth());

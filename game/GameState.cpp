@@ -79,7 +79,7 @@ void releaseBoard(GameState& state)
     state.selectedSwitch = nullptr;
 }
 
-bool isLevelFailed(const GameState& state) { return state.lostCount > 4; }
+bool isLevelFailed(const GameState& state) { return state.lostCount >= Lives; }
 
 bool isLevelWon(const GameState& state)
 {

@@ -10,6 +10,7 @@
 #include "LevelData.h"
 #include "MessageQueue.h"
 #include "Music.h"
+#include "Progress.h"
 #include "RenderWindow.h"
 #include "ResourceManager.h"
 
@@ -43,8 +44,8 @@ SceneGame* gameScene = new SceneGame();
 
 SceneGame::SceneGame()
     : tovi::Scene("game"), paused(false), ending(false), won(true), quitRequested(false), endStarted(false),
-      endSoundPlayed(false), endTimer(0), overlay(nullptr), touchLatch(false), startLatch(false), actionLatch(false),
-      repeatCounter(0), heldDirections(0)
+      endSoundPlayed(false), endTimer(0), startScore(0), newBest(false), overlay(nullptr), touchLatch(false),
+      startLatch(false), actionLatch(false), repeatCounter(0), heldDirections(0)
 {
     state.level.cratesPerTruck = 10;
     state.level.truckDelay = 500;
@@ -82,6 +83,8 @@ void SceneGame::load()
         // No such level: the game is over, and the switch is handled in this same message drain.
         queue.push(Channel::Application, Message::changeScene("highscore"));
         queue.push(Channel::Highscore, Message::finalScore(state.score));
+    } else {
+        reachLevel(state.levelNumber);
     }
     buildBoard(state);
 
@@ -129,6 +132,9 @@ void SceneGame::load()
     startLatch = true;
     actionLatch = true;
     state.lostCount = 0;
+    state.deliveredCount = 0;
+    startScore = state.score;
+    newBest = false;
     repeatCounter = stepsOf(CursorRepeat);
     // A direction still held from the previous level is no new press.
     heldDirections = 15;
@@ -199,6 +205,11 @@ void SceneGame::update()
     touchLatch = pointerDown;
 
     if (isLevelWon(state) && !ending) {
+        LevelResult result;
+        result.score = state.score - startScore;
+        result.crates = state.deliveredCount;
+        result.lives = Lives - state.lostCount;
+        newBest = recordWin(state.levelNumber, result);
         quitRequested = false;
         ending = true;
         endStarted = true;

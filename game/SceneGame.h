@@ -30,6 +30,8 @@ public:
     bool isPaused() const { return paused; }
     bool isEnding() const { return ending; }
     bool isWon() const { return won; }
+    // Whether the level just won beat the best result kept for it.
+    bool isNewBest() const { return newBest; }
     int getEndTimer() const { return endTimer; }
     const tovi::Sprite& getPauseButton() const { return pauseButton; }
     const tovi::Sprite& getQuitButton() const { return quitButton; }
@@ -53,6 +55,9 @@ private:
     bool endStarted;
     bool endSoundPlayed;
     int endTimer;
+    // The score the level started with: what it adds is its own result.
+    int startScore;
+    bool newBest;
     tovi::Sprite pauseButton;
     tovi::Sprite quitButton;
     tovi::Sprite* overlay;
