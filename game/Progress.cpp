@@ -1,15 +1,10 @@
 #include "Progress.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <limits>
 #include <sstream>
-#include <vector>
 
 #include "AtomicFile.h"
+#include "RegularFile.h"
 #include "Storage.h"
 
 namespace {
@@ -171,32 +166,13 @@ void Progress::parse(const std::string& content)
 
 Progress::FileState Progress::read(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > MaxFileBytes) {
-        ::close(fd);
+    std::string content;
+    const tovi::FileStatus status = tovi::readRegularFile(path, MaxFileBytes, content);
+    if (status == tovi::FileStatus::Missing)
+        return FileState::Missing;
+    if (status != tovi::FileStatus::Read)
         return FileState::Unreadable;
-    }
-    // One byte more than allowed tells a file that grew since fstat.
-    std::vector<char> buffer(MaxFileBytes + 1);
-    std::size_t got = 0;
-    bool failed = false;
-    while (got < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            failed = true;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (failed || got > MaxFileBytes)
-        return FileState::Unreadable;
-    parse(std::string(buffer.data(), got));
+    parse(content);
     return FileState::Read;
 }
 
