@@ -20,6 +20,9 @@ bool operator==(const LevelResult& a, const LevelResult& b);
 // A higher score is better; on equal scores more lives, then more crates.
 bool isBetter(const LevelResult& a, const LevelResult& b);
 
+// How a practised level ended, as the game tells the level select.
+enum class PracticeOutcome : int { Quit = 0, Failed = 1, Won = 2, NewBest = 3 };
+
 class Progress {
 public:
     static constexpr const char* FileName = "progress.txt";

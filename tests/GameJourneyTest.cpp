@@ -90,9 +90,9 @@ struct GameRoad : Road {
             if (menuVisits == 1) {
                 touch ? j.tap(60, 90) : (j.press(mask(Button::Down)), j.press(mask(Button::B)));
             } else if (touch) {
-                j.tap(60, 79 + 37 * 3 + 18);  // "Quit"
+                j.tap(60, 79 + 32 * 4 + 16);  // "Quit"
             } else {
-                for (int i = 0; i < 4; ++i)
+                for (int i = 0; i < 5; ++i)
                     j.press(mask(Button::Down));
                 j.press(mask(Button::B));
             }
@@ -392,8 +392,8 @@ TEST(GameJourney, TutorialAndBackKeepTheMenuMusicRunning)
                 acted = true;
                 ++menuVisits;
                 if (menuVisits == 1) {
-                    j.press(mask(Button::Down));
-                    j.press(mask(Button::Down));
+                    for (int i = 0; i < 3; ++i)
+                        j.press(mask(Button::Down));
                     j.press(mask(Button::B));
                 } else {
                     j.press(mask(Button::Start));
