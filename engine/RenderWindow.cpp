@@ -244,6 +244,16 @@ void RenderWindow::draw(const Sprite& sprite) { blitSprite(sprite, screen, nullp
 
 void RenderWindow::draw(const Sprite& sprite, const Rect& clip) { blitSprite(sprite, screen, &clip); }
 
+void RenderWindow::fill(const Rect& area, int red, int green, int blue)
+{
+    if (!screen || area.isEmpty())
+        return;
+    SDL_Rect place = toSdl(area);
+    SDL_FillRect(
+        screen, &place,
+        SDL_MapRGB(screen->format, static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue)));
+}
+
 bool RenderWindow::capture(Image& picture) const
 {
     return screen && picture.copy(screen, Rect(0, 0, screen->w, screen->h));

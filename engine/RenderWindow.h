@@ -44,6 +44,8 @@ public:
     bool hasSound() const { return sound; }
 
     void clear(int red, int green, int blue);
+    // Fills the part of area that lies on the screen with one colour.
+    void fill(const Rect& area, int red, int green, int blue);
     void draw(const Sprite& sprite);
     // Draws only the part of the sprite that lies inside clip.
     void draw(const Sprite& sprite, const Rect& clip);
