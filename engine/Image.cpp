@@ -95,40 +95,65 @@ bool Image::copy(SDL_Surface* source, const Rect& area)
 #endif
 }
 
-bool Image::readPixels(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels)
+namespace {
+
+Uint32 pixelAt(const SDL_Surface* surface, int x, int y)
 {
-    SDL_Surface* decoded = IMG_Load(path.c_str());
-    if (!decoded)
+    const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    if (surface->format->BytesPerPixel == 2)
+        return reinterpret_cast<const Uint16*>(row)[x];
+    return reinterpret_cast<const Uint32*>(row)[x];
+}
+
+void setPixel(SDL_Surface* surface, int x, int y, Uint32 pixel)
+{
+    Uint8* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    if (surface->format->BytesPerPixel == 2)
+        reinterpret_cast<Uint16*>(row)[x] = static_cast<Uint16>(pixel);
+    else
+        reinterpret_cast<Uint32*>(row)[x] = pixel;
+}
+
+}  // namespace
+
+bool Image::shrink(const Image& source, int factor)
+{
+    SDL_Surface* from = source.surface;
+    if (!from || factor < 1 || from->w < factor || from->h < factor || from == surface)
         return false;
-    SDL_Surface* rgba =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, decoded->w, decoded->h, 32, 0xff, 0xff00, 0xff0000, 0xff000000u);
-    bool ok = rgba != nullptr;
-    if (ok) {
-        // A straight copy of every channel, alpha included, whatever the file's format.
-        SDL_SetAlpha(decoded, 0, 255);
-        ok = SDL_BlitSurface(decoded, nullptr, rgba, nullptr) == 0 && SDL_LockSurface(rgba) == 0;
+    const int bytes = from->format->BytesPerPixel;
+    if (bytes != 2 && bytes != 4)
+        return false;
+    release();
+    const SDL_PixelFormat* format = from->format;
+    surface = SDL_CreateRGBSurface(SDL_SWSURFACE, from->w / factor, from->h / factor, format->BitsPerPixel,
+                                   format->Rmask, format->Gmask, format->Bmask, format->Amask);
+    if (!surface)
+        return false;
+    if (SDL_LockSurface(from) != 0) {
+        release();
+        return false;
     }
-    if (ok) {
-        width = rgba->w;
-        height = rgba->h;
-        pixels.assign(static_cast<std::size_t>(width * height), 0);
-        for (int y = 0; y < height; ++y) {
-            const Uint32* row =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
-            for (int x = 0; x < width; ++x) {
-                Uint8 r = 0, g = 0, b = 0, a = 0;
-                SDL_GetRGBA(row[x], rgba->format, &r, &g, &b, &a);
-                if (a != 0 && !ColourKey::matches(r, g, b))
-                    pixels[static_cast<std::size_t>(y * width + x)] =
-                        0xFF000000u | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+    const int count = factor * factor;
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int i = 0; i < count; ++i) {
+                Uint8 pr = 0, pg = 0, pb = 0;
+                SDL_GetRGB(pixelAt(from, x * factor + i % factor, y * factor + i / factor), from->format, &pr, &pg,
+                           &pb);
+                r += pr;
+                g += pg;
+                b += pb;
             }
+            const Uint32 mean =
+                SDL_MapRGB(surface->format, static_cast<Uint8>((r + count / 2) / count),
+                           static_cast<Uint8>((g + count / 2) / count), static_cast<Uint8>((b + count / 2) / count));
+            setPixel(surface, x, y, mean | format->Amask);
         }
-        SDL_UnlockSurface(rgba);
     }
-    if (rgba)
-        SDL_FreeSurface(rgba);
-    SDL_FreeSurface(decoded);
-    return ok;
+    SDL_UnlockSurface(from);
+    return true;
 }
 
 int Image::getWidth() const { return surface ? surface->w : 0; }

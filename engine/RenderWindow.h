@@ -33,13 +33,20 @@ public:
     // False when SDL or the video mode cannot be opened; nothing stays open
     // then. Without a usable sound device the window still opens and the game
     // plays silently.
+    // A video driver that shows no picture (SDL's fallbacks when there is no
+    // display) counts as a failure; the dummy driver only when SDL_VIDEODRIVER
+    // names it.
     bool create(int width, int height, int bitsPerPixel, const std::string& caption);
+    // Why the last create failed, in words for the player; empty after success.
+    const std::string& getFailure() const { return failure; }
     void close();
     bool isOpen() const { return screen != nullptr; }
     // True while the mixer is open on a sound device.
     bool hasSound() const { return sound; }
 
     void clear(int red, int green, int blue);
+    // Fills the part of area that lies on the screen with one colour.
+    void fill(const Rect& area, int red, int green, int blue);
     void draw(const Sprite& sprite);
     // Draws only the part of the sprite that lies inside clip.
     void draw(const Sprite& sprite, const Rect& clip);
@@ -128,6 +135,7 @@ private:
     std::uint32_t joystickPresses;
     bool textEntry;
     std::string typed;
+    std::string failure;
 };
 
 }  // namespace tovi

@@ -1,13 +1,12 @@
 #include "HighscoreTable.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <vector>
 
 #include "AtomicFile.h"
+#include "RegularFile.h"
 
 namespace {
 
@@ -172,19 +171,16 @@ void HighscoreTable::parse(const std::string& content)
 
 HighscoreTable::FileState HighscoreTable::read(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
+    tovi::RegularFile file(path);
+    if (!file.isOpen())
+        return file.getStatus() == tovi::FileStatus::Missing ? FileState::Missing : FileState::Unreadable;
     HighscoreTable found;
     LineSplitter lines([&found](const std::string& line) { found.addLine(line); });
     std::vector<char> buffer(64 * 1024);
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
-        lines.feed(buffer.data(), got);
-    // A directory opens but cannot be read: that is no table either.
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    long got = 0;
+    while ((got = file.read(buffer.data(), buffer.size())) > 0)
+        lines.feed(buffer.data(), static_cast<std::size_t>(got));
+    if (got < 0)
         return FileState::Unreadable;
     lines.finish();
     for (std::unique_ptr<HighscoreEntry>& entry : found.entries)
@@ -207,4 +203,21 @@ std::string HighscoreTable::serialise() const
     return bytes;
 }
 
-bool HighscoreTable::write(const std::string& path) const { return replaceFile(path, serialise()); }
+bool HighscoreTable::write(const std::string& path) const
+{
+    SaveLock turn(path);
+    return replaceFile(path, serialise());
+}
+
+bool HighscoreTable::saveEntry(const std::string& path, std::int32_t score, const std::string& name)
+{
+    SaveLock turn(path);
+    HighscoreTable now;
+    const FileState file = now.read(path);
+    if (file == FileState::Unreadable)
+        return false;
+    if (file == FileState::Missing)
+        now.addDefaults();
+    now.addEntry(score, name);
+    return replaceFile(path, now.serialise());
+}

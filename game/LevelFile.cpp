@@ -1,12 +1,13 @@
 #include "LevelFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <ios>
 #include <limits>
+#include <sstream>
 
 #include "BoardObject.h"
 #include "LevelData.h"
+#include "RegularFile.h"
 
 namespace {
 
@@ -169,11 +170,16 @@ int tileEntry(const TileCode& code, int k, int width) { return code.lowerCell ? 
 LevelFile readLevelFile(LevelData& level, const std::string& path)
 {
     LevelFile file;
-    std::ifstream in(path.c_str(), std::ios::binary);
-    if (!in) {
-        addError(file, 0, "cannot open the file");
+    std::string bytes;
+    const tovi::FileStatus status = tovi::readRegularFile(path, MaxLevelBytes, bytes);
+    if (status != tovi::FileStatus::Read) {
+        std::string why = std::string("cannot read the file: ") + tovi::describe(status);
+        if (status == tovi::FileStatus::TooLarge)
+            why += " (a level holds at most " + std::to_string(MaxLevelBytes / 1024) + " KiB)";
+        addError(file, 0, why);
         return file;
     }
+    std::istringstream in(bytes);
 
     bool given[KeyCount] = {};
     int values[KeyCount] = {};

@@ -1,6 +1,7 @@
 // Reading a level file line by line and the rules that make a file unplayable.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@ struct LevelData;
 
 // Largest "height" a level may give: rows far below the visible board only cost memory.
 const int MaxLevelHeight = 64;
+// Longest level file read: a full board is about 1 KiB, and a larger file is
+// no level but a mistake, read no further.
+const std::size_t MaxLevelBytes = 64 * 1024;
 // Every level is 18 cells wide: a row of the tiles value is always 18 codes long.
 const int LevelWidth = 18;
 

@@ -10,6 +10,7 @@
 #include "LevelData.h"
 #include "MessageQueue.h"
 #include "Music.h"
+#include "Progress.h"
 #include "RenderWindow.h"
 #include "ResourceManager.h"
 
@@ -42,9 +43,9 @@ SceneGame* gameScene = new SceneGame();
 }  // namespace
 
 SceneGame::SceneGame()
-    : tovi::Scene("game"), paused(false), ending(false), won(true), quitRequested(false), endStarted(false),
-      endSoundPlayed(false), endTimer(0), overlay(nullptr), touchLatch(false), startLatch(false), actionLatch(false),
-      repeatCounter(0)
+    : tovi::Scene("game"), paused(false), endPhase(EndPhase::Playing), outcome(Outcome::Won), endTimer(0),
+      startScore(0), newBest(false), practice(false), overlay(nullptr), touchLatch(false), startLatch(false),
+      actionLatch(false), repeatCounter(0), heldDirections(0)
 {
     state.level.cratesPerTruck = 10;
     state.level.truckDelay = 500;
@@ -62,6 +63,7 @@ void SceneGame::load()
     state.screenHeight = application.getHeight();
 
     state.score = 0;
+    practice = false;
     std::string path;
     MessageQueue& queue = MessageQueue::instance();
     while (queue.hasMessages(Channel::Game)) {
@@ -71,17 +73,21 @@ void SceneGame::load()
             path += "levels/" + std::to_string(message.getValue()) + ".lvl";
         } else if (message.getKind() == MessageKind::Score) {
             state.score = message.getValue();
+        } else if (message.getKind() == MessageKind::Practice) {
+            practice = true;
         }
         queue.pop(Channel::Game);
     }
+    startScore = state.score;
 
     LevelData fresh;
     loadLevelFile(fresh, path);
     state.level = fresh;
     if (state.level.tiles.empty()) {
         // No such level: the game is over, and the switch is handled in this same message drain.
-        queue.push(Channel::Application, Message::changeScene("highscore"));
-        queue.push(Channel::Highscore, Message::finalScore(state.score));
+        leave(PracticeOutcome::Quit);
+    } else if (!practice) {
+        reachLevel(state.levelNumber);
     }
     buildBoard(state);
 
@@ -115,11 +121,11 @@ void SceneGame::load()
 
     switchSound = sound("switch");
     clickSound = sound("click");
-    state.crateSound = sound("crate");
-    state.backSound = sound("back");
-    state.driveSound = sound("drive");
-    state.pointSound = sound("point");
-    state.lifeSound = sound("life");
+    crateSound = sound("crate");
+    backSound = sound("back");
+    driveSound = sound("drive");
+    pointSound = sound("point");
+    lifeSound = sound("life");
     winSound = sound("win");
     failSound = sound("fail");
 
@@ -129,19 +135,21 @@ void SceneGame::load()
     startLatch = true;
     actionLatch = true;
     state.lostCount = 0;
+    state.deliveredCount = 0;
+    newBest = false;
     repeatCounter = stepsOf(CursorRepeat);
+    // A direction still held from the previous level is no new press.
+    heldDirections = 15;
     cursorDirection = tovi::Vector2f();
     state.selectedSwitch = nullptr;
     paused = false;
-    ending = false;
-    quitRequested = false;
-    endStarted = false;
-    endSoundPlayed = false;
-    won = true;
+    endPhase = EndPhase::Playing;
+    outcome = Outcome::Won;
     endTimer = 0;
 
-    state.scoreText.setSize(Medium);
-    state.scoreText.setPosition(5.0f, height - 23.0f);
+    scoreText.setSize(Medium);
+    scoreText.setPosition(5.0f, height - 23.0f);
+    state.scoreEnd = scoreText.getPosition() + tovi::Vector2f(static_cast<float>(scoreText.getWidth()), 0.0f);
 
     ResourceManager::instance().getMusic(MusicName).play();
 }
@@ -156,13 +164,8 @@ void SceneGame::unload()
 
 void SceneGame::update()
 {
-    if (isLevelFailed(state) && !ending) {
-        won = false;
-        ending = true;
-        quitRequested = false;
-        endTimer = stepsOf(EndWait);
-        endStarted = true;
-    }
+    if (isLevelFailed(state) && !isEnding())
+        beginEnding(Outcome::Failed);
 
     const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
     const tovi::Vector2f pointer(window.getPointerX(), window.getPointerY());
@@ -172,11 +175,10 @@ void SceneGame::update()
     if (pointerDown && !touchLatch)
         readPointer(pointer);
 
-    if (!paused && !ending) {
-        state.level.crateSpeed += state.level.crateSpeedIncrement;
-        state.level.stepCount += 1;
+    if (!paused && !isEnding()) {
         moveCursor();
-        updateObjects(state);
+        playStep(state);
+        playCues();
     }
 
     if (endTimer > 0)
@@ -185,7 +187,7 @@ void SceneGame::update()
 
     updateIcons(state.icons);
 
-    if (ending)
+    if (isEnding())
         runEndSequence();
 
     if (overlay) {
@@ -196,20 +198,40 @@ void SceneGame::update()
 
     touchLatch = pointerDown;
 
-    if (isLevelWon(state) && !ending) {
-        quitRequested = false;
-        ending = true;
-        endStarted = true;
-        endTimer = stepsOf(EndWait);
-        won = true;
+    if (isLevelWon(state) && !isEnding()) {
+        LevelResult result;
+        result.score = state.score - startScore;
+        result.crates = state.deliveredCount;
+        result.lives = Lives - state.lostCount;
+        newBest = recordWin(state.levelNumber, result);
+        beginEnding(Outcome::Won);
     }
+}
+
+void SceneGame::playCues()
+{
+    for (Cue cue : state.cues) {
+        switch (cue) {
+        case Cue::CrateOut: crateSound.play(); break;
+        case Cue::TruckBack: backSound.play(); break;
+        case Cue::TruckDrive: driveSound.play(); break;
+        case Cue::Point: pointSound.play(); break;
+        case Cue::Life: lifeSound.play(); break;
+        }
+    }
+}
+
+void SceneGame::setScoreText()
+{
+    scoreText.setText("SCORE   " + std::to_string(state.score));
+    state.scoreEnd = scoreText.getPosition() + tovi::Vector2f(static_cast<float>(scoreText.getWidth()), 0.0f);
 }
 
 void SceneGame::readButtons()
 {
     const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
     if (window.isButtonDown(tovi::Button::Start)) {
-        if (!startLatch && !ending)
+        if (!startLatch && !isEnding())
             setPaused(!paused);
         startLatch = true;
     } else {
@@ -218,16 +240,14 @@ void SceneGame::readButtons()
 
     // X and B share one latch: a press of either acts once.
     if (window.isButtonDown(tovi::Button::X)) {
-        if (paused && !actionLatch && !ending)
+        if (paused && !actionLatch && !isEnding())
             quit();
         actionLatch = true;
     } else if (window.isButtonDown(tovi::Button::B)) {
         if (!paused) {
-            if (!actionLatch && !ending && state.selectedSwitch) {
-                state.selectedSwitch->switchState = !state.selectedSwitch->switchState;
-                switchSound.play();
-            }
-        } else if (!actionLatch && !ending && quitButton.getImage() == picture("button quit active")) {
+            if (!actionLatch && !isEnding() && state.selectedSwitch)
+                throwSwitch(*state.selectedSwitch);
+        } else if (!actionLatch && !isEnding() && quitButton.getImage() == picture("button quit active")) {
             quit();
         }
         actionLatch = true;
@@ -235,7 +255,7 @@ void SceneGame::readButtons()
         actionLatch = false;
     }
 
-    if (paused && !ending) {
+    if (paused && !isEnding()) {
         if (window.isButtonDown(tovi::Button::Left)) {
             quitButton.setImage(picture("button quit active"));
             pauseButton.setImage(picture("button pause"));
@@ -250,10 +270,10 @@ void SceneGame::readPointer(const tovi::Vector2f& pointer)
 {
     state.selectedSwitch = nullptr;
     const float pauseRadius = halfWidth(pauseButton);
-    if (!ending && squaredDistance(pointer, pauseButton.getPosition()) < pauseRadius * pauseRadius)
+    if (!isEnding() && squaredDistance(pointer, pauseButton.getPosition()) < pauseRadius * pauseRadius)
         setPaused(!paused);
 
-    if (paused && !ending) {
+    if (paused && !isEnding()) {
         const float quitRadius = halfWidth(quitButton);
         if (squaredDistance(pointer, quitButton.getPosition()) < quitRadius * quitRadius)
             quit();
@@ -262,9 +282,14 @@ void SceneGame::readPointer(const tovi::Vector2f& pointer)
     BoardObject* touched = switchNear(state, pointer);
     if (!touched)
         return;
-    touched->switchState = !touched->switchState;
+    throwSwitch(*touched);
     clickAnimation.setPosition(boardToScreen(touched->position));
     clickAnimation.play();
+}
+
+void SceneGame::throwSwitch(BoardObject& switchObject)
+{
+    turnSwitch(switchObject);
     switchSound.play();
 }
 
@@ -273,20 +298,14 @@ void SceneGame::moveCursor()
     const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
     const int moveDelay = stepsOf(CursorDelay);
     const int repeat = stepsOf(CursorRepeat);
-    // Directions are gathered for a few steps after a press, so two buttons
-    // pressed almost together make a diagonal.
-    if (repeatCounter < moveDelay || repeatCounter > repeat) {
-        if (window.isButtonDown(tovi::Button::Right))
-            cursorDirection.x = 1.0f;
-        if (window.isButtonDown(tovi::Button::Left))
-            cursorDirection.x = -1.0f;
-        if (window.isButtonDown(tovi::Button::Down))
-            cursorDirection.y = 1.0f;
-        if (window.isButtonDown(tovi::Button::Up))
-            cursorDirection.y = -1.0f;
-        if (repeatCounter > repeat && (cursorDirection.x != 0.0f || cursorDirection.y != 0.0f))
-            repeatCounter = 0;
-    }
+    const bool right = window.isButtonDown(tovi::Button::Right);
+    const bool left = window.isButtonDown(tovi::Button::Left);
+    const bool down = window.isButtonDown(tovi::Button::Down);
+    const bool up = window.isButtonDown(tovi::Button::Up);
+    const int held = (right ? 1 : 0) | (up ? 2 : 0) | (left ? 4 : 0) | (down ? 8 : 0);
+    const bool freshPress = (held & ~heldDirections) != 0;
+    heldDirections = held;
+
     if (repeatCounter == moveDelay) {
         // The board is drawn turned by 45 degrees: screen directions become board ones.
         const float turn = std::sqrt(0.5f);
@@ -296,31 +315,69 @@ void SceneGame::moveCursor()
         state.selectedSwitch = nextSwitch(state, state.selectedSwitch, boardDirection);
         cursorDirection = tovi::Vector2f();
     }
+    // A new press starts a move however recently the last one was, so quick
+    // taps each count; a held direction repeats at the slower pace.
+    if ((freshPress && repeatCounter >= moveDelay) || (held && repeatCounter > repeat))
+        repeatCounter = 0;
+    // Directions are gathered for a few steps after a press, so two buttons
+    // pressed almost together make a diagonal.
+    if (repeatCounter < moveDelay) {
+        if (right)
+            cursorDirection.x = 1.0f;
+        if (left)
+            cursorDirection.x = -1.0f;
+        if (down)
+            cursorDirection.y = 1.0f;
+        if (up)
+            cursorDirection.y = -1.0f;
+    }
+}
+
+void SceneGame::beginEnding(Outcome how)
+{
+    outcome = how;
+    // Leaving shows nothing: the quit button's press is all the player sees.
+    endPhase = how == Outcome::Quit ? EndPhase::Shown : EndPhase::Begun;
+    endTimer = how == Outcome::Quit ? QuitWait : stepsOf(EndWait);
 }
 
 void SceneGame::runEndSequence()
 {
-    if (endStarted && !quitRequested) {
+    const bool won = outcome == Outcome::Won;
+    if (endPhase == EndPhase::Begun) {
         ResourceManager::instance().getMusic(MusicName).stop();
-        if (!endSoundPlayed) {
-            (won ? winSound : failSound).play();
-            endSoundPlayed = true;
-        }
+        (won ? winSound : failSound).play();
         showOverlay(won ? "text win" : "text fail");
-        endStarted = false;
+        endPhase = EndPhase::Shown;
         return;
     }
     if (endTimer > 0)
         return;
     MessageQueue& queue = MessageQueue::instance();
-    if (quitRequested || !won) {
-        queue.push(Channel::Application, Message::changeScene("highscore"));
-        queue.push(Channel::Highscore, Message::finalScore(state.score));
+    if (!won) {
+        leave(outcome == Outcome::Quit ? PracticeOutcome::Quit : PracticeOutcome::Failed);
+    } else if (practice) {
+        leave(newBest ? PracticeOutcome::NewBest : PracticeOutcome::Won);
     } else {
         queue.push(Channel::Application, Message::changeScene("game"));
         queue.push(Channel::Game, Message::level(state.levelNumber + 1));
         queue.push(Channel::Game, Message::score(state.score));
     }
+}
+
+void SceneGame::leave(PracticeOutcome how)
+{
+    MessageQueue& queue = MessageQueue::instance();
+    if (!practice) {
+        queue.push(Channel::Application, Message::changeScene("highscore"));
+        queue.push(Channel::Highscore, Message::finalScore(state.score));
+        return;
+    }
+    // Practice scores never reach the table: the level select shows them instead.
+    queue.push(Channel::Application, Message::changeScene("levels"));
+    queue.push(Channel::Levels, Message::level(state.levelNumber));
+    queue.push(Channel::Levels, Message::score(state.score - startScore));
+    queue.push(Channel::Levels, Message::outcome(static_cast<int>(how)));
 }
 
 void SceneGame::setPaused(bool p)
@@ -340,12 +397,8 @@ void SceneGame::setPaused(bool p)
 void SceneGame::quit()
 {
     clickSound.play();
-    endTimer = QuitWait;
     quitButton.setImage(picture("button quit active"));
-    ending = true;
-    won = false;
-    endStarted = false;
-    quitRequested = true;
+    beginEnding(Outcome::Quit);
 }
 
 void SceneGame::showOverlay(const char* pictureName)
@@ -376,7 +429,7 @@ void SceneGame::draw()
 
     if (!paused) {
         // In the first level the pause button blinks with the switches for the first seconds of play.
-        const int steps = state.level.stepCount;
+        const int steps = state.stepCount;
         const bool hint = state.levelNumber == 1 && steps < stepsOf(HintTime) && (steps / 20) % 2 == 0;
         pauseButton.setImage(picture(hint ? "button pause active" : "button pause"));
     }
@@ -388,6 +441,6 @@ void SceneGame::draw()
     if (clickAnimation.isPlaying())
         window.draw(clickAnimation);
 
-    state.scoreText.setText("SCORE   " + std::to_string(state.score));
-    state.scoreText.draw();
+    setScoreText();
+    scoreText.draw();
 }

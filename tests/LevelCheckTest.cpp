@@ -39,7 +39,7 @@ TEST(LevelCheck, ErrorsComeWithLineAndCellAndStopTheWarnings)
               "code 'K' at (6, 8)");
     EXPECT_EQ(describe(problems[1]),
               "line 12: error: a second \"tiles\" line (the board was already given on line 11)");
-    EXPECT_EQ(describe(checkLevel("/nonexistent.lvl").at(0)), "error: cannot open the file");
+    EXPECT_EQ(describe(checkLevel("/nonexistent.lvl").at(0)), "error: cannot read the file: no such file");
 }
 
 // The nine keys on lines 1 to 8 in this order, with the tiles line after them.

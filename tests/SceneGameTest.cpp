@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "Application.h"
@@ -110,7 +111,7 @@ TEST_F(GameSceneTest, LoadsTheLevelFromTheMessagesWithTheCarriedScore)
     EXPECT_FALSE(game.isEnding());
     EXPECT_EQ(game.getState().icons.size(), 5u);
     harness::steps(1);
-    EXPECT_EQ(game.getState().scoreText.getText(), "SCORE   1250");
+    EXPECT_EQ(game.getScoreText().getText(), "SCORE   1250");
 }
 
 TEST_F(GameSceneTest, HoldingStartPausesOnceAndAReleasedPressResumes)
@@ -121,10 +122,10 @@ TEST_F(GameSceneTest, HoldingStartPausesOnceAndAReleasedPressResumes)
     harness::steps(2);
     ASSERT_TRUE(game.isPaused());
     EXPECT_EQ(game.getPauseButton().getImage(), picture("button pause active"));
-    const int stepsBefore = game.getState().level.stepCount;
+    const int stepsBefore = game.getState().stepCount;
     harness::steps(100);
     EXPECT_TRUE(game.isPaused());
-    EXPECT_EQ(game.getState().level.stepCount, stepsBefore) << "play stands still while paused";
+    EXPECT_EQ(game.getState().stepCount, stepsBefore) << "play stands still while paused";
     harness::releaseAll();
     harness::steps(3);
     EXPECT_TRUE(game.isPaused());
@@ -231,8 +232,9 @@ TEST_F(GameSceneTest, TwoDirectionsWithinSixStepsMakeADiagonal)
         int row;
     };
     // Right then Up within the window: board direction +column, to (11, 6).
-    // Up seen only after the selection moved: Right alone, to (10, 8).
-    for (const Case& c : {Case{3, 11, 6}, Case{8, 10, 8}}) {
+    // Up seen only after the selection moved: Right alone to (10, 8), then
+    // the new press of Up moves again, with Right still held, to (12, 10).
+    for (const Case& c : {Case{3, 11, 6}, Case{8, 12, 10}}) {
         SceneGame& game = enter(SwitchBoard);
         harness::steps(25);
         harness::press(mask(Button::Down));
@@ -245,6 +247,55 @@ TEST_F(GameSceneTest, TwoDirectionsWithinSixStepsMakeADiagonal)
         harness::releaseAll();
         harness::steps(30);
         EXPECT_TRUE(isSelected(game, c.column, c.row)) << "Up after " << c.secondAfter << " steps";
+    }
+}
+
+// Every fresh press of a direction moves the cursor, however soon after the
+// last move: eight quick taps alternating right and left move it eight times.
+TEST_F(GameSceneTest, EveryQuickTapOfADirectionMovesTheCursor)
+{
+    struct Case {
+        const char* what;
+        bool keyboard;
+        int held;
+        int spacing;
+    };
+    // Pad taps of 60 ms every 140 ms; key taps pressed and released within one
+    // step, at the same pace and at twice it.
+    const Case cases[] = {{"pad", false, 6, 14}, {"keys", true, 1, 14}, {"fast keys", true, 1, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneGame& game = enter(SwitchBoard);
+        harness::steps(25);
+        harness::press(mask(Button::Down));
+        harness::steps(30);
+        ASSERT_TRUE(isSelected(game, 8, 6));
+        int moves = 0;
+        const BoardObject* last = game.getState().selectedSwitch;
+        for (int tap = 0; tap < 8; ++tap) {
+            const bool right = tap % 2 == 0;
+            for (int step = 0; step < c.spacing; ++step) {
+                if (c.keyboard && step == 0)
+                    harness::keyTap(right ? SDLK_RIGHT : SDLK_LEFT);
+                else if (!c.keyboard)
+                    harness::hold(step < c.held ? mask(right ? Button::Right : Button::Left) : 0);
+                harness::steps(1);
+                if (game.getState().selectedSwitch != last) {
+                    ++moves;
+                    last = game.getState().selectedSwitch;
+                }
+            }
+        }
+        harness::releaseAll();
+        for (int step = 0; step < 20; ++step) {
+            harness::steps(1);
+            if (game.getState().selectedSwitch != last) {
+                ++moves;
+                last = game.getState().selectedSwitch;
+            }
+        }
+        EXPECT_EQ(moves, 8);
+        EXPECT_TRUE(isSelected(game, 8, 6)) << "four rights and four lefts end where they began";
     }
 }
 
@@ -377,13 +428,13 @@ TEST_F(GameSceneTest, LevelOneBlinksSwitchesAndPauseButtonForItsFirst500StepsOfP
         for (int step = 0; step < 650; ++step) {
             if (step == 200) {
                 harness::press(mask(Button::Start));
-                pausedAt = game.getState().level.stepCount;
+                pausedAt = game.getState().stepCount;
                 harness::steps(80);
-                EXPECT_EQ(game.getState().level.stepCount, pausedAt);
+                EXPECT_EQ(game.getState().stepCount, pausedAt);
                 harness::press(mask(Button::Start));
             }
             harness::steps(1);
-            const int played = game.getState().level.stepCount;
+            const int played = game.getState().stepCount;
             const bool hint = played < 500 && (played / 20) % 2 == 0;
             const bool switchLit = number != 1 || played > 500 || hint;
             const bool buttonLit = number == 1 && hint;
@@ -392,7 +443,7 @@ TEST_F(GameSceneTest, LevelOneBlinksSwitchesAndPauseButtonForItsFirst500StepsOfP
             ASSERT_EQ(game.getPauseButton().getImage(), picture(buttonLit ? "button pause active" : "button pause"))
                 << "level " << number << " after " << played << " steps of play";
         }
-        EXPECT_GT(game.getState().level.stepCount, 500);
+        EXPECT_GT(game.getState().stepCount, 500);
     }
 }
 
