@@ -125,6 +125,8 @@ char typedCharacter(int key, std::uint16_t character)
         return static_cast<char>(character);
     return 0;
 }
+#ifndef __EMSCRIPTEN__
+// The browser has no driver to choose: these serve the native builds.
 // Video drivers that show nobody a picture. SDL falls back to them on its own
 // when it finds no display: classic SDL to drawing in the terminal with
 // characters, SDL 2 under the compatibility library to drawing into memory.
@@ -151,6 +153,7 @@ bool askedFor(const std::string& driver)
             return true;
     return false;
 }
+#endif
 
 // True when the video driver SDL started shows the game to a person; the
 // dummy driver counts when SDL_VIDEODRIVER asks for it by name, as the tests

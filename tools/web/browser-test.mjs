@@ -20,7 +20,7 @@ fs.mkdirSync(shotDir, { recursive: true });
 const Name = 'WASP';
 // Centres of the on-screen keys, in screen pixels (key corner plus half its size).
 const KeyCentre = { W: [56, 134], A: [41, 164], S: [71, 164], P: [296, 134], Return: [273, 224] };
-const MenuItem = { Play: [60, 97], Highscore: [60, 171], Quit: [60, 208] };
+const MenuItem = { Play: [60, 95], Highscore: [60, 191], Quit: [60, 223] };
 const PauseButton = [302, 18];
 const QuitButton = [271, 18];
 // Desktop windows and a phone held upright and sideways, in CSS pixels.
