@@ -103,6 +103,14 @@ char typedCharacter(int key, std::uint16_t character)
         return static_cast<char>(character);
     return 0;
 }
+
+#ifdef __EMSCRIPTEN__
+
+// The page's canvas is the only driver, and always shown.
+bool visibleDriver(std::string&) { return true; }
+
+#else
+
 // Video drivers that show nobody a picture. SDL falls back to them on its own
 // when it finds no display: classic SDL to drawing in the terminal with
 // characters, SDL 2 under the compatibility library to drawing into memory.
@@ -135,11 +143,6 @@ bool askedFor(const std::string& driver)
 // and benchmarks do. Otherwise why not is put in reason.
 bool visibleDriver(std::string& reason)
 {
-#ifdef __EMSCRIPTEN__
-    // The page's canvas is the only driver.
-    (void)reason;
-    return true;
-#else
     char name[64] = "";
     if (!SDL_VideoDriverName(name, sizeof name))
         return true;
@@ -154,8 +157,8 @@ bool visibleDriver(std::string& reason)
         }
     }
     return true;
-#endif
 }
+#endif
 
 }  // namespace
 
