@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "Application.h"
@@ -181,6 +182,17 @@ void expectTheWholeRoad(bool touch)
     EXPECT_TRUE(road.keyboardSeen);
     const std::string saved = fileText(journey.directory() + "/highscores.plh");
     EXPECT_NE(saved.find(std::to_string(road.finalScore) + "=QA\n"), std::string::npos) << saved;
+
+    // Every screen was shown: each name the game asked for is in the catalogue,
+    // and every entry of the catalogue loaded from the shipped media.
+    ResourceManager& media = ResourceManager::instance();
+    EXPECT_EQ(media.getUnknownNames(), std::set<std::string>{});
+    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue())
+        EXPECT_NE(media.getImage(entry.name).getSurface(), nullptr) << entry.name;
+    for (const ResourceManager::FileEntry& entry : ResourceManager::soundCatalogue())
+        EXPECT_NE(media.getSoundBuffer(entry.name).getChunk(), nullptr) << entry.name;
+    for (const ResourceManager::FileEntry& entry : ResourceManager::musicCatalogue())
+        EXPECT_TRUE(media.getMusic(entry.name).isLoaded()) << entry.name;
 }
 
 TEST(GameJourney, ByButtonsFromTheSplashToTheTableAndOut) { expectTheWholeRoad(false); }
