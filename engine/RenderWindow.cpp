@@ -125,8 +125,14 @@ char typedCharacter(int key, std::uint16_t character)
         return static_cast<char>(character);
     return 0;
 }
-#ifndef __EMSCRIPTEN__
-// The browser has no driver to choose: these serve the native builds.
+
+#ifdef __EMSCRIPTEN__
+
+// The page's canvas is the only driver, and always shown.
+bool visibleDriver(std::string&) { return true; }
+
+#else
+
 // Video drivers that show nobody a picture. SDL falls back to them on its own
 // when it finds no display: classic SDL to drawing in the terminal with
 // characters, SDL 2 under the compatibility library to drawing into memory.
@@ -153,18 +159,12 @@ bool askedFor(const std::string& driver)
             return true;
     return false;
 }
-#endif
 
 // True when the video driver SDL started shows the game to a person; the
 // dummy driver counts when SDL_VIDEODRIVER asks for it by name, as the tests
 // and benchmarks do. Otherwise why not is put in reason.
 bool visibleDriver(std::string& reason)
 {
-#ifdef __EMSCRIPTEN__
-    // The page's canvas is the only driver.
-    (void)reason;
-    return true;
-#else
     char name[64] = "";
     if (!SDL_VideoDriverName(name, sizeof name))
         return true;
@@ -179,8 +179,8 @@ bool visibleDriver(std::string& reason)
         }
     }
     return true;
-#endif
 }
+#endif
 
 }  // namespace
 

@@ -185,8 +185,12 @@ void SceneLevels::update()
     bool back = false;
     for (Button button : BackButtons)
         back = back || window.isButtonDown(button);
+    // With another page turned to by touch, the first direction brings the chosen level back.
+    const bool shown = (selection - 1) / PerPage == page;
     if (!buttonLatch) {
-        if (window.isButtonDown(Button::Right))
+        if (!shown && window.isButtonDown(Button::Right | Button::Left | Button::Down | Button::Up))
+            choose(selection);
+        else if (window.isButtonDown(Button::Right))
             choose(selection + 1);
         else if (window.isButtonDown(Button::Left))
             choose(selection - 1);
@@ -198,7 +202,7 @@ void SceneLevels::update()
             turnTo(page + 1);
         else if (window.isButtonDown(Button::L))
             turnTo(page - 1);
-        else if (window.isButtonDown(Button::B))
+        else if (window.isButtonDown(Button::B) && shown)
             play(selection);
         else if (back)
             leave();
