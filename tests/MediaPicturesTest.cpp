@@ -42,7 +42,8 @@ TEST(MediaPictures, SizesMatchTheLayouts)
         {"key backspace selected", 50, 28},
         {"key return selected", 73, 28},
         {"key space selected", 178, 28},
-        {"menu selected", 86, 37},
+        // One menu row high: five rows stand below the title.
+        {"menu selected", 86, 32},
         {"keyboard", 320, 240},
         {"splash", 320, 240},
         {"title", 320, 240},
