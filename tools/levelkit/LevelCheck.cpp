@@ -259,8 +259,9 @@ private:
 
 std::vector<LevelProblem> checkLevel(const std::string& path)
 {
+    const LevelFile file = readLevelFile(path);
     LevelData level;
-    const LevelFile file = readLevelFile(level, path);
+    takeNumbers(level, file);
     std::vector<LevelProblem> problems = file.errors;
     std::stable_sort(problems.begin(), problems.end(),
                      [](const LevelProblem& a, const LevelProblem& b) { return a.line < b.line; });
