@@ -10,7 +10,7 @@ int main(int, char**)
 {
     tovi::Application& application = tovi::Application::instance();
     if (!application.init(320, 240, 16, "Palletto")) {
-        std::cerr << "Failed to init app" << std::endl;
+        std::cerr << "Failed to init app: " << application.getWindow().getFailure() << std::endl;
         return 1;
     }
     if (!application.getWindow().hasSound())

@@ -1,9 +1,7 @@
 // One picture: decoded and colour-keyed in the screen's format, decoded with its alpha, or a copy of the screen.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 struct SDL_Surface;
 
@@ -29,11 +27,6 @@ public:
     // source of at least one block, for a format of other than 2 or 4 bytes a
     // pixel, or without memory.
     bool shrink(const Image& source, int factor);
-    // The pixels of a picture file as it shows when drawn keyed, row after
-    // row: 0xRRGGBB with the top byte 0xFF, or 0 where it is transparent (the
-    // key colour, or fully transparent in a file with alpha). Needs no window;
-    // false when the file is unreadable.
-    static bool readPixels(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels);
     int getWidth() const;
     int getHeight() const;
     SDL_Surface* getSurface() const { return surface; }

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
 #include <vector>
 
 #include "Image.h"
@@ -99,6 +103,60 @@ char typedCharacter(int key, std::uint16_t character)
         return static_cast<char>(character);
     return 0;
 }
+// Video drivers that show nobody a picture. SDL falls back to them on its own
+// when it finds no display: classic SDL to drawing in the terminal with
+// characters, SDL 2 under the compatibility library to drawing into memory.
+// The game would then run unseen. Any other driver is taken to show the
+// screen: the desktop's, the handheld's framebuffer, a console's.
+constexpr const char* UnseenDrivers[] = {"dummy", "offscreen", "caca", "aalib"};
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Whether SDL_VIDEODRIVER (one name, or a list separated by commas for SDL 2)
+// names the driver.
+bool askedFor(const std::string& driver)
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    std::istringstream names(asked ? asked : "");
+    std::string name;
+    while (std::getline(names, name, ','))
+        if (sameName(name, driver))
+            return true;
+    return false;
+}
+
+// True when the video driver SDL started shows the game to a person; the
+// dummy driver counts when SDL_VIDEODRIVER asks for it by name, as the tests
+// and benchmarks do. Otherwise why not is put in reason.
+bool visibleDriver(std::string& reason)
+{
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the only driver.
+    (void)reason;
+    return true;
+#else
+    char name[64] = "";
+    if (!SDL_VideoDriverName(name, sizeof name))
+        return true;
+    const std::string driver = name;
+    if (driver == "dummy" && askedFor(driver))
+        return true;
+    for (const char* unseen : UnseenDrivers) {
+        if (sameName(driver, unseen)) {
+            reason = "no display to show the game on: SDL found only its \"" + driver +
+                "\" video driver, which shows no picture";
+            return false;
+        }
+    }
+    return true;
+#endif
+}
+
 }  // namespace
 
 void RenderWindow::setJoystickReader(JoystickReader reader) { joystickReader() = std::move(reader); }
@@ -123,12 +181,22 @@ bool RenderWindow::create(int width, int height, int bitsPerPixel, const std::st
     // Classic SDL starts without a sound device; SDL 1.2 over SDL2 refuses,
     // and is asked again for everything but sound.
     const Uint32 used = SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK;
-    if (SDL_Init(used) < 0 && SDL_Init(used & ~SDL_INIT_AUDIO) < 0)
+    failure.clear();
+    if (SDL_Init(used) < 0 && SDL_Init(used & ~SDL_INIT_AUDIO) < 0) {
+        failure = std::string("SDL could not start: ") + SDL_GetError();
         return false;
+    }
+    // Before the sound device opens: a refusal is then quick and leaves nothing running.
+    if (!visibleDriver(failure)) {
+        SDL_Quit();
+        return false;
+    }
     // Without the mixer every sound and track fails to load, so nothing plays.
     sound = Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 512) == 0;
     screen = SDL_SetVideoMode(width, height, bitsPerPixel, 0);
     if (!screen) {
+        failure =
+            "cannot open a " + std::to_string(width) + "x" + std::to_string(height) + " window: " + SDL_GetError();
         // Closed again: SDL 1.2 over SDL2 would leave its audio thread running
         // into the end of the process, which then crashes.
         if (sound)

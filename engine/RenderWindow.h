@@ -32,7 +32,12 @@ public:
     // False when SDL or the video mode cannot be opened; nothing stays open
     // then. Without a usable sound device the window still opens and the game
     // plays silently.
+    // A video driver that shows no picture (SDL's fallbacks when there is no
+    // display) counts as a failure; the dummy driver only when SDL_VIDEODRIVER
+    // names it.
     bool create(int width, int height, int bitsPerPixel, const std::string& caption);
+    // Why the last create failed, in words for the player; empty after success.
+    const std::string& getFailure() const { return failure; }
     void close();
     bool isOpen() const { return screen != nullptr; }
     // True while the mixer is open on a sound device.
@@ -117,6 +122,7 @@ private:
     std::uint32_t joystickPresses;
     bool textEntry;
     std::string typed;
+    std::string failure;
 };
 
 }  // namespace tovi

@@ -71,7 +71,7 @@ std::string conveyorPicture(const LevelData& level, const BoardObject& conveyor)
 
 std::string switchPicture(const GameState& state, const BoardObject& sw)
 {
-    const int stepCount = state.level.stepCount;
+    const int stepCount = state.stepCount;
     bool lit = true;
     if (&sw == state.selectedSwitch)
         lit = (stepCount / 10) % 2 == 0;

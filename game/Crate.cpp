@@ -25,7 +25,7 @@ BoardObject* createCrate(GameState& state, const BoardObject& truck, BoardObject
     state.objects.push_back(crate);
     crate->link = cell;
     cell->link = crate;
-    state.crateSound.play();
+    state.cues.push_back(Cue::CrateOut);
     return crate;
 }
 
@@ -33,7 +33,7 @@ bool updateCrate(GameState& state, BoardObject* crate)
 {
     if (!crate->link)
         return true;
-    float budget = state.level.crateSpeed;
+    float budget = state.crateSpeed;
     while (budget > 0.0f) {
         BoardObject* cell = crate->link;
         tovi::Vector2f toCell = cell->position - crate->position;

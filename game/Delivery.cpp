@@ -24,15 +24,13 @@ void scoreCrate(GameState& state, const BoardObject& crate)
     state.score += std::min(crate.points, room);
     ++state.deliveredCount;
     tovi::Image& picture = ResourceManager::instance().getImage("star");
-    tovi::Vector2f scoreEnd = state.scoreText.getPosition();
-    scoreEnd.x += static_cast<float>(state.scoreText.getWidth());
     const int stars = crate.points / 8 + 4;
     for (int i = 0; i < stars; ++i) {
         HudIcon* star = new HudIcon;
         star->sprite.setImage(&picture);
         star->sprite.setOrigin(static_cast<float>(picture.getWidth() / 2), static_cast<float>(picture.getHeight() / 2));
         star->isStar = true;
-        star->target = scoreEnd;
+        star->target = state.scoreEnd;
         star->position = boardToScreen(crate.position);
         star->sprite.setPosition(star->position);
         const float vx = burstSpeed();
@@ -40,7 +38,7 @@ void scoreCrate(GameState& state, const BoardObject& crate)
         star->hold = decorationRandom().below(40);
         state.icons.push_back(star);
     }
-    state.pointSound.play();
+    state.cues.push_back(Cue::Point);
 }
 
 void loseCrate(GameState& state, const BoardObject& crate)
@@ -59,5 +57,5 @@ void loseCrate(GameState& state, const BoardObject& crate)
     marker->velocity = tovi::Vector2f(0.0f, 0.0f);
     marker->hold = 100;
     state.icons.push_back(marker);
-    state.lifeSound.play();
+    state.cues.push_back(Cue::Life);
 }

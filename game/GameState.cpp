@@ -7,6 +7,9 @@
 void buildBoard(GameState& state)
 {
     ++state.boardGeneration;
+    state.crateSpeed = state.level.crateSpeed;
+    state.stepCount = 0;
+    state.trucksLeft = state.level.truckCount;
     for (BoardObject* tile : state.level.tiles) {
         if (!tile)
             continue;
@@ -35,13 +38,14 @@ void buildBoard(GameState& state)
         if (tile->kind == Conveyor && tile->isSwitch)
             state.switches.push_back(tile);
         // A level without truck visits sends no truck at all: its bays start empty.
-        if (tile->kind == Truck && state.level.truckCount <= 0)
+        if (tile->kind == Truck && state.trucksLeft <= 0)
             tile->cratesLeft = 0;
     }
 }
 
 void updateObjects(GameState& state)
 {
+    state.cues.clear();
     for (auto it = state.objects.begin(); it != state.objects.end();) {
         BoardObject* object = *it;
         if (object->kind == Crate) {
@@ -56,6 +60,13 @@ void updateObjects(GameState& state)
         depthSortStep(state.objects, it);
         ++it;
     }
+}
+
+void playStep(GameState& state)
+{
+    state.crateSpeed += state.level.crateSpeedIncrement;
+    state.stepCount += 1;
+    updateObjects(state);
 }
 
 void releaseBoard(GameState& state)
@@ -79,11 +90,13 @@ void releaseBoard(GameState& state)
     state.selectedSwitch = nullptr;
 }
 
+void turnSwitch(BoardObject& switchObject) { switchObject.switchState = !switchObject.switchState; }
+
 bool isLevelFailed(const GameState& state) { return state.lostCount >= Lives; }
 
 bool isLevelWon(const GameState& state)
 {
-    if (state.level.truckCount > 0)
+    if (state.trucksLeft > 0)
         return false;
     for (const BoardObject* object : state.objects) {
         if (object->kind == Crate)

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <list>
+#include <vector>
 
 #include "BoardObject.h"
 #include "HudIcon.h"
 #include "LevelData.h"
-#include "Sound.h"
-#include "Text.h"
+#include "Vector2f.h"
+
+// What a pass of the rules did that the player hears.
+enum class Cue { CrateOut, TruckBack, TruckDrive, Point, Life };
 
 // Lives a level starts with; the level fails when they are all lost.
 constexpr int Lives = 5;
@@ -15,7 +18,13 @@ constexpr int Lives = 5;
 struct GameState {
     virtual ~GameState() = default;
 
+    // The level as read; play changes the counters below instead.
     LevelData level;
+    // Tiles per step now, steps played and truck visits still to come, set
+    // from the level by buildBoard.
+    float crateSpeed = 0.0f;
+    int stepCount = 0;
+    int trucksLeft = 0;
     // Every drawn board object in depth order; owns the crates.
     std::list<BoardObject*> objects;
     // The switches of the tile table, in table order; owns nothing.
@@ -35,26 +44,31 @@ struct GameState {
     int boardGeneration = 0;
     int screenWidth = 320;
     int screenHeight = 240;
-    // Stars fly to the right end of this line.
-    Text scoreText{" ", 0.0f, 0.0f, Small};
-    tovi::Sound crateSound;
-    tovi::Sound backSound;
-    tovi::Sound driveSound;
-    tovi::Sound pointSound;
-    tovi::Sound lifeSound;
+    // Stars fly here: the right end of the score line as the scene last drew it.
+    tovi::Vector2f scoreEnd;
+    // What the last updateObjects pass did that the player hears, in the
+    // order it happened; the scene plays them.
+    std::vector<Cue> cues;
 };
 
 // Puts the tile table's objects into objects (each gate followed by its
 // background and the belt under it, which also go to extras) and its switches
-// into switches.
+// into switches, and starts the play counters from the level.
 void buildBoard(GameState& state);
 
+// One step of play: the crates speed up, and the objects take their pass.
+void playStep(GameState& state);
+
 // One pass over objects: crates ride (and are destroyed when they leave the
-// board), trucks drive, and each object takes its depth-sort step.
+// board), trucks drive, and each object takes its depth-sort step. Starts
+// the list of cues anew.
 void updateObjects(GameState& state);
 
 // Destroys crates, gate companions, tiles and icons and empties every list.
 void releaseBoard(GameState& state);
+
+// Throws a switch: the crates that reach it from now on turn the other way.
+void turnSwitch(BoardObject& switchObject);
 
 // The level ends as failed at the fifth lost crate.
 bool isLevelFailed(const GameState& state);

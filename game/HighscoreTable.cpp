@@ -203,4 +203,21 @@ std::string HighscoreTable::serialise() const
     return bytes;
 }
 
-bool HighscoreTable::write(const std::string& path) const { return replaceFile(path, serialise()); }
+bool HighscoreTable::write(const std::string& path) const
+{
+    SaveLock turn(path);
+    return replaceFile(path, serialise());
+}
+
+bool HighscoreTable::saveEntry(const std::string& path, std::int32_t score, const std::string& name)
+{
+    SaveLock turn(path);
+    HighscoreTable now;
+    const FileState file = now.read(path);
+    if (file == FileState::Unreadable)
+        return false;
+    if (file == FileState::Missing)
+        now.addDefaults();
+    now.addEntry(score, name);
+    return replaceFile(path, now.serialise());
+}

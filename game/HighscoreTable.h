@@ -52,8 +52,15 @@ public:
     FileState read(const std::string& path);
     // The file's bytes: the first ten entries as score "=" name line feed.
     std::string serialise() const;
-    // Saves the file (see replaceFile); false when the table was not saved.
+    // Saves the file as this table (see replaceFile), in its turn (SaveLock);
+    // false when the table was not saved.
     bool write(const std::string& path) const;
+    // Enters one new entry into the file as it is now, so that what another
+    // game or program saved since it was read stays: in its turn (SaveLock),
+    // reads the file anew (the defaults when there is none), adds the entry
+    // and saves the result. A file that is there but cannot be read is never
+    // replaced. False when nothing was saved.
+    static bool saveEntry(const std::string& path, std::int32_t score, const std::string& name);
 
     const Entries& getEntries() const { return entries; }
     std::size_t size() const { return entries.size(); }

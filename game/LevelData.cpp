@@ -64,7 +64,6 @@ void loadLevelFile(LevelData& level, const std::string& path)
 {
     level.tiles.clear();
     level.colours.clear();
-    level.stepCount = 0;
     const LevelFile file = readLevelFile(level, path);
     if (!file.errors.empty())
         return;

@@ -1,4 +1,4 @@
-// A level as read from its file, and the loader that builds its board objects.
+// A level as read from its file, and the loader that builds its board objects. Play never changes the record.
 #pragma once
 
 #include <ios>
@@ -12,11 +12,10 @@ struct LevelData {
 
     int width = 0;
     int height = 0;
-    // Tiles per step, and what is added to it at every step of play.
+    // Tiles per step at the start, and what is added to it at every step of play.
     float crateSpeed = 0.0f;
     float crateInterval = 0.0f;
     float crateSpeedIncrement = 0.0f;
-    int stepCount = 0;
     // width x height entries, row after row; null is an empty cell. The holder
     // of the record owns the objects.
     std::vector<BoardObject*> tiles;
@@ -24,6 +23,7 @@ struct LevelData {
     std::vector<int> colours;
     int cratesPerTruck = 0;
     int truckDelay = 0;
+    // Truck visits the level gives.
     int truckCount = 0;
 };
 

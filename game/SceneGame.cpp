@@ -43,9 +43,9 @@ SceneGame* gameScene = new SceneGame();
 }  // namespace
 
 SceneGame::SceneGame()
-    : tovi::Scene("game"), paused(false), ending(false), won(true), quitRequested(false), endStarted(false),
-      endSoundPlayed(false), endTimer(0), startScore(0), newBest(false), practice(false), overlay(nullptr),
-      touchLatch(false), startLatch(false), actionLatch(false), repeatCounter(0), heldDirections(0)
+    : tovi::Scene("game"), paused(false), endPhase(EndPhase::Playing), outcome(Outcome::Won), endTimer(0),
+      startScore(0), newBest(false), practice(false), overlay(nullptr), touchLatch(false), startLatch(false),
+      actionLatch(false), repeatCounter(0), heldDirections(0)
 {
     state.level.cratesPerTruck = 10;
     state.level.truckDelay = 500;
@@ -121,11 +121,11 @@ void SceneGame::load()
 
     switchSound = sound("switch");
     clickSound = sound("click");
-    state.crateSound = sound("crate");
-    state.backSound = sound("back");
-    state.driveSound = sound("drive");
-    state.pointSound = sound("point");
-    state.lifeSound = sound("life");
+    crateSound = sound("crate");
+    backSound = sound("back");
+    driveSound = sound("drive");
+    pointSound = sound("point");
+    lifeSound = sound("life");
     winSound = sound("win");
     failSound = sound("fail");
 
@@ -143,15 +143,13 @@ void SceneGame::load()
     cursorDirection = tovi::Vector2f();
     state.selectedSwitch = nullptr;
     paused = false;
-    ending = false;
-    quitRequested = false;
-    endStarted = false;
-    endSoundPlayed = false;
-    won = true;
+    endPhase = EndPhase::Playing;
+    outcome = Outcome::Won;
     endTimer = 0;
 
-    state.scoreText.setSize(Medium);
-    state.scoreText.setPosition(5.0f, height - 23.0f);
+    scoreText.setSize(Medium);
+    scoreText.setPosition(5.0f, height - 23.0f);
+    state.scoreEnd = scoreText.getPosition() + tovi::Vector2f(static_cast<float>(scoreText.getWidth()), 0.0f);
 
     ResourceManager::instance().getMusic(MusicName).play();
 }
@@ -166,13 +164,8 @@ void SceneGame::unload()
 
 void SceneGame::update()
 {
-    if (isLevelFailed(state) && !ending) {
-        won = false;
-        ending = true;
-        quitRequested = false;
-        endTimer = stepsOf(EndWait);
-        endStarted = true;
-    }
+    if (isLevelFailed(state) && !isEnding())
+        beginEnding(Outcome::Failed);
 
     const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
     const tovi::Vector2f pointer(window.getPointerX(), window.getPointerY());
@@ -182,11 +175,10 @@ void SceneGame::update()
     if (pointerDown && !touchLatch)
         readPointer(pointer);
 
-    if (!paused && !ending) {
-        state.level.crateSpeed += state.level.crateSpeedIncrement;
-        state.level.stepCount += 1;
+    if (!paused && !isEnding()) {
         moveCursor();
-        updateObjects(state);
+        playStep(state);
+        playCues();
     }
 
     if (endTimer > 0)
@@ -195,7 +187,7 @@ void SceneGame::update()
 
     updateIcons(state.icons);
 
-    if (ending)
+    if (isEnding())
         runEndSequence();
 
     if (overlay) {
@@ -206,25 +198,40 @@ void SceneGame::update()
 
     touchLatch = pointerDown;
 
-    if (isLevelWon(state) && !ending) {
+    if (isLevelWon(state) && !isEnding()) {
         LevelResult result;
         result.score = state.score - startScore;
         result.crates = state.deliveredCount;
         result.lives = Lives - state.lostCount;
         newBest = recordWin(state.levelNumber, result);
-        quitRequested = false;
-        ending = true;
-        endStarted = true;
-        endTimer = stepsOf(EndWait);
-        won = true;
+        beginEnding(Outcome::Won);
     }
+}
+
+void SceneGame::playCues()
+{
+    for (Cue cue : state.cues) {
+        switch (cue) {
+        case Cue::CrateOut: crateSound.play(); break;
+        case Cue::TruckBack: backSound.play(); break;
+        case Cue::TruckDrive: driveSound.play(); break;
+        case Cue::Point: pointSound.play(); break;
+        case Cue::Life: lifeSound.play(); break;
+        }
+    }
+}
+
+void SceneGame::setScoreText()
+{
+    scoreText.setText("SCORE   " + std::to_string(state.score));
+    state.scoreEnd = scoreText.getPosition() + tovi::Vector2f(static_cast<float>(scoreText.getWidth()), 0.0f);
 }
 
 void SceneGame::readButtons()
 {
     const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
     if (window.isButtonDown(tovi::Button::Start)) {
-        if (!startLatch && !ending)
+        if (!startLatch && !isEnding())
             setPaused(!paused);
         startLatch = true;
     } else {
@@ -233,16 +240,14 @@ void SceneGame::readButtons()
 
     // X and B share one latch: a press of either acts once.
     if (window.isButtonDown(tovi::Button::X)) {
-        if (paused && !actionLatch && !ending)
+        if (paused && !actionLatch && !isEnding())
             quit();
         actionLatch = true;
     } else if (window.isButtonDown(tovi::Button::B)) {
         if (!paused) {
-            if (!actionLatch && !ending && state.selectedSwitch) {
-                state.selectedSwitch->switchState = !state.selectedSwitch->switchState;
-                switchSound.play();
-            }
-        } else if (!actionLatch && !ending && quitButton.getImage() == picture("button quit active")) {
+            if (!actionLatch && !isEnding() && state.selectedSwitch)
+                throwSwitch(*state.selectedSwitch);
+        } else if (!actionLatch && !isEnding() && quitButton.getImage() == picture("button quit active")) {
             quit();
         }
         actionLatch = true;
@@ -250,7 +255,7 @@ void SceneGame::readButtons()
         actionLatch = false;
     }
 
-    if (paused && !ending) {
+    if (paused && !isEnding()) {
         if (window.isButtonDown(tovi::Button::Left)) {
             quitButton.setImage(picture("button quit active"));
             pauseButton.setImage(picture("button pause"));
@@ -265,10 +270,10 @@ void SceneGame::readPointer(const tovi::Vector2f& pointer)
 {
     state.selectedSwitch = nullptr;
     const float pauseRadius = halfWidth(pauseButton);
-    if (!ending && squaredDistance(pointer, pauseButton.getPosition()) < pauseRadius * pauseRadius)
+    if (!isEnding() && squaredDistance(pointer, pauseButton.getPosition()) < pauseRadius * pauseRadius)
         setPaused(!paused);
 
-    if (paused && !ending) {
+    if (paused && !isEnding()) {
         const float quitRadius = halfWidth(quitButton);
         if (squaredDistance(pointer, quitButton.getPosition()) < quitRadius * quitRadius)
             quit();
@@ -277,9 +282,14 @@ void SceneGame::readPointer(const tovi::Vector2f& pointer)
     BoardObject* touched = switchNear(state, pointer);
     if (!touched)
         return;
-    touched->switchState = !touched->switchState;
+    throwSwitch(*touched);
     clickAnimation.setPosition(boardToScreen(touched->position));
     clickAnimation.play();
+}
+
+void SceneGame::throwSwitch(BoardObject& switchObject)
+{
+    turnSwitch(switchObject);
     switchSound.play();
 }
 
@@ -323,23 +333,29 @@ void SceneGame::moveCursor()
     }
 }
 
+void SceneGame::beginEnding(Outcome how)
+{
+    outcome = how;
+    // Leaving shows nothing: the quit button's press is all the player sees.
+    endPhase = how == Outcome::Quit ? EndPhase::Shown : EndPhase::Begun;
+    endTimer = how == Outcome::Quit ? QuitWait : stepsOf(EndWait);
+}
+
 void SceneGame::runEndSequence()
 {
-    if (endStarted && !quitRequested) {
+    const bool won = outcome == Outcome::Won;
+    if (endPhase == EndPhase::Begun) {
         ResourceManager::instance().getMusic(MusicName).stop();
-        if (!endSoundPlayed) {
-            (won ? winSound : failSound).play();
-            endSoundPlayed = true;
-        }
+        (won ? winSound : failSound).play();
         showOverlay(won ? "text win" : "text fail");
-        endStarted = false;
+        endPhase = EndPhase::Shown;
         return;
     }
     if (endTimer > 0)
         return;
     MessageQueue& queue = MessageQueue::instance();
-    if (quitRequested || !won) {
-        leave(quitRequested ? PracticeOutcome::Quit : PracticeOutcome::Failed);
+    if (!won) {
+        leave(outcome == Outcome::Quit ? PracticeOutcome::Quit : PracticeOutcome::Failed);
     } else if (practice) {
         leave(newBest ? PracticeOutcome::NewBest : PracticeOutcome::Won);
     } else {
@@ -349,7 +365,7 @@ void SceneGame::runEndSequence()
     }
 }
 
-void SceneGame::leave(PracticeOutcome outcome)
+void SceneGame::leave(PracticeOutcome how)
 {
     MessageQueue& queue = MessageQueue::instance();
     if (!practice) {
@@ -361,7 +377,7 @@ void SceneGame::leave(PracticeOutcome outcome)
     queue.push(Channel::Application, Message::changeScene("levels"));
     queue.push(Channel::Levels, Message::level(state.levelNumber));
     queue.push(Channel::Levels, Message::score(state.score - startScore));
-    queue.push(Channel::Levels, Message::outcome(static_cast<int>(outcome)));
+    queue.push(Channel::Levels, Message::outcome(static_cast<int>(how)));
 }
 
 void SceneGame::setPaused(bool p)
@@ -381,12 +397,8 @@ void SceneGame::setPaused(bool p)
 void SceneGame::quit()
 {
     clickSound.play();
-    endTimer = QuitWait;
     quitButton.setImage(picture("button quit active"));
-    ending = true;
-    won = false;
-    endStarted = false;
-    quitRequested = true;
+    beginEnding(Outcome::Quit);
 }
 
 void SceneGame::showOverlay(const char* pictureName)
@@ -417,7 +429,7 @@ void SceneGame::draw()
 
     if (!paused) {
         // In the first level the pause button blinks with the switches for the first seconds of play.
-        const int steps = state.level.stepCount;
+        const int steps = state.stepCount;
         const bool hint = state.levelNumber == 1 && steps < stepsOf(HintTime) && (steps / 20) % 2 == 0;
         pauseButton.setImage(picture(hint ? "button pause active" : "button pause"));
     }
@@ -429,6 +441,6 @@ void SceneGame::draw()
     if (clickAnimation.isPlaying())
         window.draw(clickAnimation);
 
-    state.scoreText.setText("SCORE   " + std::to_string(state.score));
-    state.scoreText.draw();
+    setScoreText();
+    scoreText.draw();
 }

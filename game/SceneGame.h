@@ -8,10 +8,18 @@
 #include "Scene.h"
 #include "Sound.h"
 #include "Sprite.h"
+#include "Text.h"
 #include "Vector2f.h"
 
 class SceneGame : public tovi::Scene {
 public:
+    // How a level ends: won, lost at the fifth lost crate, or left by the player.
+    enum class Outcome { Won, Failed, Quit };
+    // Where the end of a level stands: not begun; begun, its picture and
+    // sound still to come at the next step; shown (or quit), waiting out
+    // endTimer before the next screen.
+    enum class EndPhase { Playing, Begun, Shown };
+
     SceneGame();
     SceneGame(const SceneGame&) = delete;
     SceneGame& operator=(const SceneGame&) = delete;
@@ -28,9 +36,10 @@ public:
 
     // What the HUD and the board show; read by the automated player and the tools.
     const GameState& getState() const { return state; }
+    const Text& getScoreText() const { return scoreText; }
     bool isPaused() const { return paused; }
-    bool isEnding() const { return ending; }
-    bool isWon() const { return won; }
+    bool isEnding() const { return endPhase != EndPhase::Playing; }
+    bool isWon() const { return outcome == Outcome::Won; }
     // Whether the level just won beat the best result kept for it.
     bool isNewBest() const { return newBest; }
     // A practised level: played alone, it returns to the level select and never reaches the high score table.
@@ -45,20 +54,25 @@ private:
     void readButtons();
     void readPointer(const tovi::Vector2f& pointer);
     void moveCursor();
+    // The one way a level ends.
+    void beginEnding(Outcome how);
     void runEndSequence();
+    // The player throws a switch.
+    void throwSwitch(BoardObject& switchObject);
+    // Plays what the rules did in the last pass.
+    void playCues();
+    // Shows the score and tells the rules where its line ends.
+    void setScoreText();
     // Goes to the high score table with the score, or back to the level select with the outcome of a practice.
-    void leave(PracticeOutcome outcome);
+    void leave(PracticeOutcome how);
     // Replaces the overlay with a picture that starts just above the screen and glides to its middle.
     void showOverlay(const char* picture);
     void dropOverlay();
 
     GameState state;
     bool paused;
-    bool ending;
-    bool won;
-    bool quitRequested;
-    bool endStarted;
-    bool endSoundPlayed;
+    EndPhase endPhase;
+    Outcome outcome;
     int endTimer;
     // The score the level started with: what it adds is its own result.
     int startScore;
@@ -74,6 +88,12 @@ private:
     tovi::Sound clickSound;
     tovi::Sound winSound;
     tovi::Sound failSound;
+    tovi::Sound crateSound;
+    tovi::Sound backSound;
+    tovi::Sound driveSound;
+    tovi::Sound pointSound;
+    tovi::Sound lifeSound;
+    Text scoreText{" ", 0.0f, 0.0f, Small};
     bool touchLatch;
     bool startLatch;
     bool actionLatch;

@@ -96,8 +96,10 @@ void SceneHighscore::finishNaming()
     keyboard->deactivate();
     buttonLatch = true;
     blinkTimer = static_cast<int>(5.0f * tovi::Application::instance().getUpdateRate());
-    // An unsaved name still shows for this visit.
-    if (saveAllowed && table.write(tovi::Storage::path(FileName)))
+    // The file is read again and the name entered into what it holds now:
+    // another game may have saved since this visit read it. An unsaved name
+    // still shows for this visit.
+    if (saveAllowed && HighscoreTable::saveEntry(tovi::Storage::path(FileName), newEntry->score, newEntry->name))
         tovi::Storage::written();
 }
 

@@ -32,7 +32,7 @@ void arrive(GameState& state, BoardObject& bay)
         bay.position.y += bay.speed;
     if (!bay.soundStarted) {
         bay.soundStarted = true;
-        state.backSound.play();
+        state.cues.push_back(Cue::TruckBack);
     }
     if (bay.position.x >= bay.home.x && bay.position.y <= bay.home.y) {
         bay.parked = true;
@@ -42,7 +42,7 @@ void arrive(GameState& state, BoardObject& bay)
 
 void waitForVisit(GameState& state, BoardObject& bay)
 {
-    if (state.level.truckCount <= 0)
+    if (state.trucksLeft <= 0)
         return;
     --bay.wait;
     if (bay.wait > 0)
@@ -50,8 +50,8 @@ void waitForVisit(GameState& state, BoardObject& bay)
     // The refill that uses up the last visit brings nothing: the bay is done
     // for the level. Deciding it here, and not when the truck drives in, keeps
     // the visit another bay's refill has already promised.
-    --state.level.truckCount;
-    if (state.level.truckCount <= 0)
+    --state.trucksLeft;
+    if (state.trucksLeft <= 0)
         return;
     bay.cratesLeft = bay.cratesPerTruck;
     bay.soundStarted = false;
@@ -77,7 +77,7 @@ void leave(GameState& state, BoardObject& bay)
     }
     if (!bay.soundStarted) {
         bay.soundStarted = true;
-        state.driveSound.play();
+        state.cues.push_back(Cue::TruckDrive);
     }
 }
 }  // namespace

@@ -102,7 +102,7 @@ TEST(Board, SwitchPictureShowsItsCurveAndBlinks)
     for (const auto& c : cases) {
         board.state.levelNumber = c.level;
         board.state.selectedSwitch = c.selected ? sw : nullptr;
-        board.state.level.stepCount = c.step;
+        board.state.stepCount = c.step;
         sw->switchState = c.state;
         EXPECT_EQ(beltPicture(board.state, *sw), c.picture) << "level " << c.level << " step " << c.step;
     }

@@ -91,7 +91,7 @@ void drawFrameInFull(const SceneGame& game)
         window.draw(*game.getOverlay());
     if (game.getClickAnimation().isPlaying())
         window.draw(game.getClickAnimation());
-    state.scoreText.draw();
+    game.getScoreText().draw();
 }
 
 // Checks the game scene's frame at every update step: at the start of each

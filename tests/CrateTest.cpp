@@ -27,7 +27,7 @@ bool ride(levels::Board& board, BoardObject*& crate, int steps)
 TEST(Crate, MovesCrateSpeedTilesPerStep)
 {
     levels::Board board(levels::text(levels::rows({"BBBBBBJ"})));
-    board.state.level.crateSpeed = 0.02f;
+    board.state.crateSpeed = 0.02f;
     BoardObject* crate = board.placeCrate(0, 0, Blue);
     ASSERT_FALSE(ride(board, crate, 49));
     EXPECT_LT(crate->position.x, 0.99f);
@@ -42,13 +42,13 @@ TEST(Crate, MovesCrateSpeedTilesPerStep)
 TEST(Crate, CarriesTheRestOfAStepOverCellPoints)
 {
     levels::Board board(levels::text(levels::rows({"BBBBBBJ"})));
-    board.state.level.crateSpeed = 1.5f;
+    board.state.crateSpeed = 1.5f;
     BoardObject* crate = board.placeCrate(0, 0, Blue);
     ASSERT_FALSE(ride(board, crate, 1));
     EXPECT_FLOAT_EQ(crate->position.x, 1.5f);
     EXPECT_EQ(crate->link, board.at(2, 0));
 
-    board.state.level.crateSpeed = 1.0f;
+    board.state.crateSpeed = 1.0f;
     crate->position.x = 2.25f;
     crate->link = board.at(3, 0);
     board.at(2, 0)->link = nullptr;
@@ -61,7 +61,7 @@ TEST(Crate, CarriesTheRestOfAStepOverCellPoints)
 TEST(Crate, DoesNotMoveWithoutSpeed)
 {
     levels::Board board(levels::text(levels::rows({"BBJ"})));
-    board.state.level.crateSpeed = -0.5f;
+    board.state.crateSpeed = -0.5f;
     BoardObject* crate = board.placeCrate(0, 0, Blue);
     crate->position.x = -0.5f;
     ASSERT_FALSE(ride(board, crate, 10));
@@ -71,7 +71,7 @@ TEST(Crate, DoesNotMoveWithoutSpeed)
 TEST(Crate, QueuesBehindABlockedCrateWithoutOverlap)
 {
     levels::Board board(levels::text(levels::rows({"BBBBBBJ"})));
-    board.state.level.crateSpeed = 0.3f;
+    board.state.crateSpeed = 0.3f;
     BoardObject blocker;
     board.at(5, 0)->link = &blocker;
     BoardObject* front = board.placeCrate(4, 0, Blue);
@@ -104,7 +104,7 @@ TEST(Crate, RunsOffTheEndOfABeltWithoutScoreOrLoss)
     } cases[] = {{"empty cell ahead", "BBB......J", 0, 2}, {"board edge", ".....J.........BBB", 15, 17}};
     for (const auto& c : cases) {
         levels::Board board(levels::text(levels::rows({c.row})));
-        board.state.level.crateSpeed = 0.5f;
+        board.state.crateSpeed = 0.5f;
         board.state.score = 10;
         BoardObject* crate = board.placeCrate(c.from, 0, Red);
         EXPECT_TRUE(ride(board, crate, 10)) << c.what;
@@ -119,7 +119,7 @@ TEST(Crate, EarnsEachSwitchOnce)
 {
     // A loop: (0,1) right into the switch (1,1), up to (1,0), left, down, round again.
     levels::Board board(levels::text(levels::rows({"ED", "BF"})));
-    board.state.level.crateSpeed = 1.0f;
+    board.state.crateSpeed = 1.0f;
     BoardObject* crate = board.placeCrate(0, 1, Blue);
     ASSERT_FALSE(ride(board, crate, 9));
     EXPECT_EQ(crate->points, 25);
@@ -133,7 +133,7 @@ levels::Board* threeSwitchBoard()
 {
     levels::Board* board = new levels::Board(
         levels::text(levels::rows({ThreeSwitches[0], ThreeSwitches[1], ThreeSwitches[2], ThreeSwitches[3]})));
-    board->state.level.crateSpeed = 0.5f;
+    board->state.crateSpeed = 0.5f;
     board->at(1, 1)->switchState = false;
     board->at(2, 1)->switchState = false;
     return board;
@@ -166,7 +166,7 @@ TEST(Crate, IsLostAtAnotherGateWhateverItsWorth)
 TEST(Crate, WorthlessCrateStillScores)
 {
     levels::Board board(levels::text(levels::rows({"BJ"})));
-    board.state.level.crateSpeed = 0.5f;
+    board.state.crateSpeed = 0.5f;
     BoardObject* crate = board.placeCrate(0, 0, Blue);
     ASSERT_TRUE(ride(board, crate, 4));
     EXPECT_EQ(board.state.score, 0);
@@ -178,7 +178,7 @@ TEST(Crate, TakesTheSwitchSettingOfItsArrival)
 {
     // The switch (1,1) sends crates up to (1,0) when true, down to (1,2) when false.
     levels::Board board(levels::text(levels::rows({".C", "BF", ".E"})));
-    board.state.level.crateSpeed = 0.25f;
+    board.state.crateSpeed = 0.25f;
     BoardObject* crate = board.placeCrate(0, 1, Blue);
     ASSERT_FALSE(ride(board, crate, 1));
     ASSERT_EQ(crate->link, board.at(1, 1));

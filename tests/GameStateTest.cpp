@@ -51,6 +51,27 @@ TEST(GameState, NewCrateMovesAndTakesItsDepthInTheStepItIsMade)
         EXPECT_LE(depthKey(**it), depthKey(**std::next(it)));
 }
 
+// Play runs on the state's own counters; the level record stays as its file gave it.
+TEST(GameState, PlayChangesTheCountersAndLeavesTheLevelAsRead)
+{
+    levels::Board board(levels::text(levels::rows({"V.BBBBJ"}),
+                                     "crateinterval=1\ncratespertruck=1\namountoftrucks=2\ntruckdelay=1\n"
+                                     "cratespeedincrement=1000\n"));
+    GameState& state = board.state;
+    const LevelData asRead = state.level;
+    EXPECT_EQ(state.trucksLeft, 2);
+    EXPECT_EQ(state.stepCount, 0);
+    EXPECT_FLOAT_EQ(state.crateSpeed, asRead.crateSpeed);
+    for (int step = 0; step < 1500; ++step)
+        playStep(state);
+    EXPECT_EQ(state.stepCount, 1500);
+    EXPECT_NEAR(state.crateSpeed, asRead.crateSpeed + 1500.0f * asRead.crateSpeedIncrement, 1e-4f);
+    EXPECT_LT(state.trucksLeft, 2);
+    EXPECT_FLOAT_EQ(state.level.crateSpeed, asRead.crateSpeed);
+    EXPECT_EQ(state.level.truckCount, 2);
+    EXPECT_EQ(state.level.tiles, asRead.tiles);
+}
+
 TEST(GameState, ReleaseBoardEmptiesEverything)
 {
     levels::Board board(levels::text(levels::rows({"FBK"})));
@@ -102,8 +123,7 @@ TEST(GameState, DamagedLevelFilesNeverBreakPlay)
         ASSERT_EQ(board.state.level.tiles.size(),
                   static_cast<size_t>(board.state.level.width * board.state.level.height));
         for (int step = 0; step < 400; ++step) {
-            board.state.level.crateSpeed += board.state.level.crateSpeedIncrement;
-            updateObjects(board.state);
+            playStep(board.state);
         }
     }
     EXPECT_GT(refused, 0);

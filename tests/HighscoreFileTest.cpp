@@ -1,5 +1,9 @@
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,7 +14,9 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "AtomicFile.h"
 #include "HighscoreTable.h"
 #include "support/OrdinaryUser.h"
 
@@ -40,6 +46,20 @@ std::string slurp(const std::string& path)
 void spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// Everything in the folder whose name begins with the file's name and is
+// not the file itself: temporary files a save left behind.
+std::vector<std::string> leftoversOf(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name != file.filename().string() && name.rfind(file.filename().string(), 0) == 0)
+            found.push_back(name);
+    }
+    return found;
+}
 
 // Runs the body in a child process and returns its exit status, so that a
 // test can drop privileges or set limits without touching the test process.
@@ -71,18 +91,19 @@ TEST(HighscoreFile, WriteThenReadGivesTheTableBack)
     table.addEntry(3000, "ACE");
     ASSERT_TRUE(table.write(path));
     EXPECT_EQ(slurp(path), table.serialise());
-    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_TRUE(leftoversOf(path).empty());
 
     HighscoreTable again;
     ASSERT_EQ(again.read(path), FileState::Read);
     EXPECT_EQ(again.serialise(), table.serialise());
 
-    // A temporary file left behind by a crash is simply replaced.
-    spit(path + ".tmp", "garbage");
+    // Temporary files left behind by killed saves are cleared by the next one.
+    spit(path + ".tmp-0123abcd", "garbage");
+    spit(path + ".tmp-ffffffff", "garbage");
     again.addEntry(99999, "TOP");
     ASSERT_TRUE(again.write(path));
     EXPECT_EQ(slurp(path).substr(0, 10), "99999=TOP\n");
-    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_TRUE(leftoversOf(path).empty());
 }
 
 TEST(HighscoreFile, AFileThatIsThereButCannotBeReadIsToldFromAMissingOne)
@@ -190,12 +211,6 @@ TEST(HighscoreFile, FailedWritesLeaveTheOldFileWhole)
     for (int i = 0; i < 10; ++i)
         fresh.addEntry(100000 + i, "A LONGER NAME " + std::to_string(i));
 
-    // The temporary file's place is taken.
-    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
-    EXPECT_FALSE(fresh.write(path));
-    EXPECT_EQ(slurp(path), oldBytes);
-    rmdir((path + ".tmp").c_str());
-
     // The disk fills up halfway through the new content.
     const int full = inChild([&] {
         const rlimit limit{100, 100};
@@ -205,7 +220,7 @@ TEST(HighscoreFile, FailedWritesLeaveTheOldFileWhole)
     });
     EXPECT_EQ(full, 0) << "the write must fail";
     EXPECT_EQ(slurp(path), oldBytes);
-    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_TRUE(leftoversOf(path).empty());
 }
 
 // What a test needs to know of a file to tell how it was saved.
@@ -329,7 +344,7 @@ TEST_F(HighscoreSave, ThePlayersPermissionsDecideTheWay)
             return;
         chmod(dir.path.c_str(), 0755);
         expectSaved(c.way, result, before, factsOf(path), fresh.serialise(), c.what);
-        EXPECT_FALSE(exists(path + ".tmp")) << c.what;
+        EXPECT_TRUE(leftoversOf(path).empty()) << c.what;
     }
 }
 
@@ -367,7 +382,7 @@ TEST_F(HighscoreSave, AnotherUsersFileKeepsItsOwner)
         if (IsSkipped())
             return;
         expectSaved(c.way, result, before, factsOf(path), fresh.serialise(), c.what);
-        EXPECT_FALSE(exists(path + ".tmp")) << c.what;
+        EXPECT_TRUE(leftoversOf(path).empty()) << c.what;
     }
 }
 
@@ -409,7 +424,7 @@ TEST_F(HighscoreSave, ALinkIsSavedThroughToItsTarget)
             return;
         expectSaved(c.way, result, before, factsOf(target), fresh.serialise(), c.what);
         EXPECT_TRUE(factsOf(path).isLink) << c.what << ": the link must stay a link";
-        EXPECT_FALSE(exists(path + ".tmp") || exists(target + ".tmp")) << c.what;
+        EXPECT_TRUE(leftoversOf(path).empty() && leftoversOf(target).empty()) << c.what;
     }
 }
 
@@ -453,7 +468,7 @@ TEST_P(HighscoreSaveKill, FileIsAlwaysTheOldOrTheNewTable)
         HighscoreTable read;
         ASSERT_EQ(read.read(path), FileState::Read);
         EXPECT_EQ(read.size(), bytes == tenBytes ? 10u : 3u);
-        if (exists(path + ".tmp"))
+        if (!leftoversOf(path).empty())
             ++caughtMidSave;
     }
     RecordProperty("killsDuringASave", caughtMidSave);
@@ -461,3 +476,237 @@ TEST_P(HighscoreSaveKill, FileIsAlwaysTheOldOrTheNewTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, HighscoreSaveKill, testing::Range(0, 4));
+
+// Files and links planted where a save puts its temporary file: the old fixed
+// name, and names of the pattern the save uses now. None is ever opened or
+// written through; the table becomes a new regular file of its own.
+TEST_F(HighscoreSave, PlantedFilesAtTemporaryNamesAreNeverFollowedOrReused)
+{
+    enum Plant { LinkToVictim, ReadOnlyFile, Directory };
+    const struct {
+        const char* what;
+        Plant plant;
+        // The save's own pattern, which a save in its turn clears away.
+        bool ownPattern;
+    } cases[] = {
+        {"a link to another file at the old temporary name", LinkToVictim, false},
+        {"a read-only leftover at the old temporary name", ReadOnlyFile, false},
+        {"a directory at the old temporary name", Directory, false},
+        {"links to another file at many temporary names", LinkToVictim, true},
+        {"read-only leftovers at many temporary names", ReadOnlyFile, true},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("highscores.plh");
+        const std::string victim = dir.file("letter.txt");
+        spit(victim, "the player's own words\n");
+        chmod(victim.c_str(), 0600);
+        spit(path, old.serialise());
+        std::vector<std::string> planted;
+        if (c.ownPattern) {
+            for (unsigned i = 0; i < 64; ++i) {
+                char digits[9];
+                std::snprintf(digits, sizeof digits, "%08x", i * 0x04000000u + i);
+                planted.push_back(path + ".tmp-" + digits);
+            }
+        } else {
+            planted.push_back(path + ".tmp");
+        }
+        for (const std::string& name : planted) {
+            if (c.plant == LinkToVictim) {
+                ASSERT_EQ(symlink(victim.c_str(), name.c_str()), 0);
+            } else if (c.plant == ReadOnlyFile) {
+                spit(name, "left over");
+                chmod(name.c_str(), 0444);
+            } else {
+                ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
+            }
+        }
+        const FileFacts before = factsOf(path);
+
+        const bool result = fresh.write(path);
+
+        expectSaved(Saved::CrashSafe, result, before, factsOf(path), fresh.serialise(), c.what);
+        EXPECT_FALSE(factsOf(path).isLink) << c.what;
+        const FileFacts letter = factsOf(victim);
+        EXPECT_EQ(letter.bytes, "the player's own words\n") << c.what;
+        EXPECT_EQ(letter.mode, 0600u) << c.what;
+        for (const std::string& name : planted)
+            EXPECT_EQ(exists(name), !c.ownPattern) << c.what << ": " << name;
+    }
+}
+
+// Two games save at the same moment, round after round. Each round's two
+// scores beat all earlier ones, so both must stand on top after the round; a save that wrote its own old copy of the
+// table would lose the other's.
+TEST(HighscoreTwoGames, SavingAtOnceKeepsBothNames)
+{
+    constexpr int Rounds = 60;
+    TempDir dir;
+    const std::string path = dir.file("highscores.plh");
+    int go[2][2];
+    int done[2];
+    int doneRead = -1;
+    {
+        int pipeDone[2];
+        ASSERT_EQ(pipe(pipeDone), 0);
+        doneRead = pipeDone[0];
+        done[0] = done[1] = pipeDone[1];
+    }
+    pid_t games[2];
+    for (int g = 0; g < 2; ++g) {
+        ASSERT_EQ(pipe(go[g]), 0);
+        games[g] = fork();
+        ASSERT_GE(games[g], 0);
+        if (games[g] == 0) {
+            char round = 0;
+            for (int r = 0; r < Rounds && read(go[g][0], &round, 1) == 1; ++r) {
+                const bool saved = HighscoreTable::saveEntry(path, 100000 + 1000 * r + g, "GAME " + std::to_string(g));
+                const char answer = saved ? 'y' : 'n';
+                if (write(done[g], &answer, 1) != 1)
+                    _exit(2);
+            }
+            _exit(0);
+        }
+    }
+    int failedSaves = 0;
+    int lostNames = 0;
+    for (int r = 0; r < Rounds; ++r) {
+        const char start = 'r';
+        ASSERT_EQ(write(go[0][1], &start, 1), 1);
+        ASSERT_EQ(write(go[1][1], &start, 1), 1);
+        for (int g = 0; g < 2; ++g) {
+            char answer = 0;
+            ASSERT_EQ(read(doneRead, &answer, 1), 1);
+            failedSaves += answer == 'y' ? 0 : 1;
+        }
+        const std::string top =
+            std::to_string(100000 + 1000 * r + 1) + "=GAME 1\n" + std::to_string(100000 + 1000 * r) + "=GAME 0\n";
+        if (slurp(path).compare(0, top.size(), top) != 0)
+            ++lostNames;
+    }
+    for (pid_t game : games) {
+        int status = 0;
+        waitpid(game, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(failedSaves, 0);
+    EXPECT_EQ(lostNames, 0) << "rounds in which a name was lost, of " << Rounds;
+    HighscoreTable table;
+    ASSERT_EQ(table.read(path), FileState::Read);
+    EXPECT_EQ(table.size(), 10u) << "the defaults and all saves, the ten best kept";
+    EXPECT_TRUE(leftoversOf(path).empty());
+}
+
+// Names saved in turn over a table read long before, as two windows do, and
+// over a table another program changed meanwhile: all are kept.
+TEST(HighscoreTwoGames, AnEntryGoesIntoTheFileAsItIsNow)
+{
+    TempDir dir;
+    const std::string path = dir.file("highscores.plh");
+    ASSERT_TRUE(HighscoreTable::saveEntry(path, 30000, "FIRST"));
+    ASSERT_TRUE(HighscoreTable::saveEntry(path, 29000, "SECOND"));
+    spit(path, slurp(path) + "28000=BY HAND\n");
+    ASSERT_TRUE(HighscoreTable::saveEntry(path, 27000, "THIRD"));
+    EXPECT_EQ(slurp(path).substr(0, 66), "30000=FIRST\n29000=SECOND\n28000=BY HAND\n27000=THIRD\n25000=Your mom\n");
+    HighscoreTable table;
+    ASSERT_EQ(table.read(path), FileState::Read);
+    EXPECT_EQ(table.size(), 10u);
+
+    // A file that cannot be read is never replaced, by the defaults or anything else.
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    EXPECT_FALSE(HighscoreTable::saveEntry(path, 26000, "FOURTH"));
+    EXPECT_TRUE(factsOf(path).bytes.empty());
+}
+
+// A game that holds the save lock and never lets go (stopped, say) delays
+// another game's save a moment; it cannot stop it.
+TEST(HighscoreTwoGames, AHolderThatNeverLetsGoCannotStopASave)
+{
+    TempDir dir;
+    const std::string path = dir.file("highscores.plh");
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        SaveLock turn(path);
+        const char sign = turn.isHeld() ? 'y' : 'n';
+        if (write(held[1], &sign, 1) != 1)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    char sign = 0;
+    ASSERT_EQ(read(held[0], &sign, 1), 1);
+    EXPECT_EQ(sign, 'y');
+    const int saved = inChild([&] {
+        alarm(20);
+        return HighscoreTable::saveEntry(path, 30000, "PATIENT") ? 0 : 1;
+    });
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(slurp(path).substr(0, 14), "30000=PATIENT\n");
+}
+
+// A card with no room left: the new table needs one more block than the old.
+// Both ways of saving fail before the old table changes, byte for byte. The
+// card is a small tmpfs mounted in a mount namespace of a child process, so
+// nothing stays mounted; the save runs as an ordinary user, for whom a
+// read-only folder forces the in-place way.
+TEST(HighscoreFullCard, ASaveThatDoesNotFitLeavesTheOldTableWhole)
+{
+    // Old: ten lines of 387 bytes, 3,870 in one 4 KiB block. New: a longer
+    // name on top makes it 4,190 bytes, two blocks.
+    HighscoreTable old;
+    for (int i = 0; i < 10; ++i)
+        old.addEntry(10 + i, std::string(380, static_cast<char>('A' + i)));
+    HighscoreTable fresh;
+    for (const auto& entry : old.getEntries())
+        fresh.addEntry(entry->score, entry->name);
+    fresh.addEntry(99, std::string(700, 'Z'));
+    ASSERT_LT(old.serialise().size(), 4096u);
+    ASSERT_GT(fresh.serialise().size(), 4096u);
+
+    enum Outcome { Kept = 0, Saved = 1, Changed = 2, LeftOver = 3, NoMount = 77 };
+    const struct {
+        const char* what;
+        mode_t folder;
+    } cases[] = {
+        {"in place, in a read-only folder", 0555},
+        {"the crash-safe way", 0755},
+    };
+    for (const auto& c : cases) {
+        TempDir card;
+        const std::string path = card.file("highscores.plh");
+        const int outcome = inChild([&] {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("tmpfs", card.path.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+                return NoMount;
+            spit(path, old.serialise());
+            const int filler = open(card.file("filler").c_str(), O_WRONLY | O_CREAT, 0644);
+            const std::string block(4096, '.');
+            while (write(filler, block.data(), block.size()) > 0) {}
+            close(filler);
+            ordinary::handOver(path);
+            ordinary::handOver(card.path);
+            chmod(card.path.c_str(), c.folder);
+            const gid_t group = ordinary::groupId();
+            if (ordinary::suiteIsRoot() &&
+                (setgroups(1, &group) != 0 || setresgid(group, group, group) != 0 ||
+                 setresuid(ordinary::userId(), ordinary::userId(), ordinary::userId()) != 0))
+                return NoMount;
+            if (fresh.write(path))
+                return Saved;
+            if (slurp(path) != old.serialise())
+                return Changed;
+            return leftoversOf(path).empty() ? Kept : LeftOver;
+        });
+        if (outcome == NoMount)
+            GTEST_SKIP() << "cannot mount a small tmpfs in a mount namespace here (needs root); the full card is "
+                            "not tested";
+        EXPECT_EQ(outcome, Kept) << c.what << " (1: saved, 2: the old table changed, 3: a file left behind)";
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "Board.h"
 #include "BoardObject.h"
@@ -33,16 +34,15 @@ TEST(HudIcon, ScoredCrateSendsStarsToTheScoreText)
     for (const auto& c : cases) {
         levels::Board board(levels::text("BJ"), 9);
         board.state.score = 1000;
-        board.state.scoreText.setPosition(5.0f, 217.0f);
-        board.state.scoreText.setText("SCORE   1000");
-        const float right = 5.0f + static_cast<float>(board.state.scoreText.getWidth());
+        board.state.scoreEnd = Vector2f(101.0f, 217.0f);
         scoreCrate(board.state, crateAt(9, 9, c.points));
         EXPECT_EQ(board.state.score, 1000 + c.points);
+        EXPECT_EQ(board.state.cues, std::vector<Cue>{Cue::Point});
         ASSERT_EQ(board.state.icons.size(), c.stars) << c.points;
         std::set<int> holds;
         for (const HudIcon* star : board.state.icons) {
             EXPECT_TRUE(star->isStar);
-            EXPECT_FLOAT_EQ(star->target.x, right);
+            EXPECT_FLOAT_EQ(star->target.x, 101.0f);
             EXPECT_FLOAT_EQ(star->target.y, 217.0f);
             EXPECT_FLOAT_EQ(star->position.x, 160.0f);
             EXPECT_FLOAT_EQ(star->position.y, 120.0f);
@@ -76,6 +76,7 @@ TEST(HudIcon, LostCrateMarkerFliesToTheNextSlot)
     loseCrate(board.state, crateAt(9, 9, 50));
     EXPECT_EQ(board.state.lostCount, 3);
     EXPECT_EQ(board.state.score, 0);
+    EXPECT_EQ(board.state.cues, std::vector<Cue>{Cue::Life});
     ASSERT_EQ(board.state.icons.size(), 1u);
     const HudIcon& marker = *board.state.icons.front();
     EXPECT_FALSE(marker.isStar);

@@ -62,7 +62,6 @@ TEST(LevelData, KeysFollowTheLineRules)
     EXPECT_EQ(level.cratesPerTruck, 4);
     EXPECT_EQ(level.truckDelay, 300);
     EXPECT_EQ(level.truckCount, 6);
-    EXPECT_EQ(level.stepCount, 0);
     ASSERT_EQ(level.tiles.size(), 36u);
     for (size_t k = 0; k < level.tiles.size(); ++k) {
         BoardObject* tile = level.tiles[k];
@@ -222,11 +221,9 @@ TEST(LevelData, MissingFileGivesNoTiles)
     LevelData level;
     level.tiles.push_back(nullptr);
     level.colours.push_back(3);
-    level.stepCount = 9;
     loadLevelFile(level, "/nonexistent/levels/1.lvl");
     EXPECT_TRUE(level.tiles.empty());
     EXPECT_TRUE(level.colours.empty());
-    EXPECT_EQ(level.stepCount, 0);
 }
 
 // A valid level with one belt line, a gate and a bay; each case breaks one rule.

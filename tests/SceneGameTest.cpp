@@ -111,7 +111,7 @@ TEST_F(GameSceneTest, LoadsTheLevelFromTheMessagesWithTheCarriedScore)
     EXPECT_FALSE(game.isEnding());
     EXPECT_EQ(game.getState().icons.size(), 5u);
     harness::steps(1);
-    EXPECT_EQ(game.getState().scoreText.getText(), "SCORE   1250");
+    EXPECT_EQ(game.getScoreText().getText(), "SCORE   1250");
 }
 
 TEST_F(GameSceneTest, HoldingStartPausesOnceAndAReleasedPressResumes)
@@ -122,10 +122,10 @@ TEST_F(GameSceneTest, HoldingStartPausesOnceAndAReleasedPressResumes)
     harness::steps(2);
     ASSERT_TRUE(game.isPaused());
     EXPECT_EQ(game.getPauseButton().getImage(), picture("button pause active"));
-    const int stepsBefore = game.getState().level.stepCount;
+    const int stepsBefore = game.getState().stepCount;
     harness::steps(100);
     EXPECT_TRUE(game.isPaused());
-    EXPECT_EQ(game.getState().level.stepCount, stepsBefore) << "play stands still while paused";
+    EXPECT_EQ(game.getState().stepCount, stepsBefore) << "play stands still while paused";
     harness::releaseAll();
     harness::steps(3);
     EXPECT_TRUE(game.isPaused());
@@ -428,13 +428,13 @@ TEST_F(GameSceneTest, LevelOneBlinksSwitchesAndPauseButtonForItsFirst500StepsOfP
         for (int step = 0; step < 650; ++step) {
             if (step == 200) {
                 harness::press(mask(Button::Start));
-                pausedAt = game.getState().level.stepCount;
+                pausedAt = game.getState().stepCount;
                 harness::steps(80);
-                EXPECT_EQ(game.getState().level.stepCount, pausedAt);
+                EXPECT_EQ(game.getState().stepCount, pausedAt);
                 harness::press(mask(Button::Start));
             }
             harness::steps(1);
-            const int played = game.getState().level.stepCount;
+            const int played = game.getState().stepCount;
             const bool hint = played < 500 && (played / 20) % 2 == 0;
             const bool switchLit = number != 1 || played > 500 || hint;
             const bool buttonLit = number == 1 && hint;
@@ -443,7 +443,7 @@ TEST_F(GameSceneTest, LevelOneBlinksSwitchesAndPauseButtonForItsFirst500StepsOfP
             ASSERT_EQ(game.getPauseButton().getImage(), picture(buttonLit ? "button pause active" : "button pause"))
                 << "level " << number << " after " << played << " steps of play";
         }
-        EXPECT_GT(game.getState().level.stepCount, 500);
+        EXPECT_GT(game.getState().stepCount, 500);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -352,14 +353,31 @@ TEST_F(SceneHighscoreTest, OddLinesAndAnyBytesShowWithoutTrouble)
 
 TEST_F(SceneHighscoreTest, AFailedSaveKeepsTheOldFileAndStillShowsTheName)
 {
+    // No write permission: how a player keeps a table as it is.
     spit(DefaultFile);
-    mkdir((std::string(SceneHighscore::FileName) + ".tmp").c_str(), 0755);
+    chmod(SceneHighscore::FileName, 0444);
     arriveWith(30000);
     stepUntilSlidIn();
     scripted::tap(30, 160);   // A
     scripted::tap(250, 220);  // Return
     EXPECT_EQ(shownRows()[0], "1.|A|30.000");
     EXPECT_EQ(slurp(SceneHighscore::FileName), DefaultFile);
+}
+
+// Another game or program saves while a name is being entered: the name goes
+// into the file as it is then, and what the other one saved stays.
+TEST_F(SceneHighscoreTest, ATableChangedWhileANameIsEnteredKeepsItsEntries)
+{
+    spit(DefaultFile);
+    arriveWith(30000);
+    stepUntilSlidIn();
+    spit("40000=OTHER GAME\n" + std::string(DefaultFile));
+    scripted::tap(30, 160);   // A
+    scripted::tap(250, 220);  // Return
+    EXPECT_EQ(shownRows()[0], "1.|A|30.000") << "the visit shows the table it read";
+    EXPECT_EQ(slurp(SceneHighscore::FileName),
+              "40000=OTHER GAME\n30000=A\n25000=Your mom\n20000=Crateman\n16250=Forklift9\n12500=Dock Boss\n"
+              "10000=Bo\n7500=Average Joe\n5000=mr L337\n2500=Novice\n");
 }
 
 TEST_F(SceneHighscoreTest, AFileThatCannotBeReadIsNeverReplaced)
@@ -385,5 +403,8 @@ TEST_F(SceneHighscoreTest, AFileThatCannotBeReadIsNeverReplaced)
     EXPECT_EQ(rows[1], "2.|Your mom|25.000") << "over the default table";
     chmod(SceneHighscore::FileName, 0600);
     EXPECT_EQ(slurp(SceneHighscore::FileName), bytes);
-    EXPECT_FALSE(access((std::string(SceneHighscore::FileName) + ".tmp").c_str(), F_OK) == 0);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().rfind(SceneHighscore::FileName, 0) == 0,
+                  entry.path().filename() == SceneHighscore::FileName)
+            << "left behind: " << entry.path();
 }

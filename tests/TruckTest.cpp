@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "BoardObject.h"
 #include "Direction.h"
@@ -19,6 +20,8 @@ struct Log {
     int refilledAt = -1;
     int parkedAgainAt = -1;
     std::vector<int> crateSteps;
+    // The steps at which the pass gave each cue.
+    std::map<Cue, std::vector<int>> cues;
 };
 
 // Runs the objects pass for n steps (the first is step 1) and logs the bay.
@@ -30,6 +33,8 @@ Log run(levels::Board& board, BoardObject* bay, int steps)
         const int cratesBefore = bay->cratesLeft;
         const int waitBefore = bay->wait;
         updateObjects(board.state);
+        for (Cue cue : board.state.cues)
+            log.cues[cue].push_back(step);
         if (bay->parked && !wasParked)
             (log.parkedAt < 0 ? log.parkedAt : log.parkedAgainAt) = step;
         if (bay->cratesLeft < cratesBefore)
@@ -57,7 +62,11 @@ TEST(Truck, BacksInUnloadsLeavesWaitsAndComesBack)
     EXPECT_NEAR(log.waitingAt - log.crateSteps[0], 350, 1);
     EXPECT_EQ(log.refilledAt - log.waitingAt, 500);
     EXPECT_NEAR(log.parkedAgainAt - log.refilledAt, 350, 1);
-    EXPECT_EQ(board.state.level.truckCount, 1);
+    EXPECT_EQ(board.state.trucksLeft, 1);
+    // Heard once as it backs in, once as each crate comes out, once as it drives off.
+    EXPECT_EQ(log.cues.at(Cue::TruckBack), (std::vector<int>{1, log.refilledAt + 1}));
+    EXPECT_EQ(log.cues.at(Cue::CrateOut), log.crateSteps);
+    EXPECT_EQ(log.cues.at(Cue::TruckDrive), (std::vector<int>{log.crateSteps[0] + 1, log.crateSteps[1] + 1}));
 }
 
 TEST(Truck, PlacesCratesOnTheFirstBeltEveryInterval)
@@ -181,7 +190,7 @@ TEST(Truck, WinWaitsForTheLastCrate)
     board.at(4, 0)->link = nullptr;
     delete crate;
     EXPECT_TRUE(isLevelWon(board.state));
-    board.state.level.truckCount = 1;
+    board.state.trucksLeft = 1;
     EXPECT_FALSE(isLevelWon(board.state));
 }
 

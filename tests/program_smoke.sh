@@ -5,7 +5,12 @@
 #   silent: the same with a sound driver that does not exist: it must say once
 #           that it found no sound device and play on without sound.
 #   fail:   with a video driver that does not exist it must print "Failed to
-#           init app" and exit 1, with or without a sound device.
+#           init app" and its reason on one line and exit 1, with or without a
+#           sound device.
+#   nodisplay: with no display (DISPLAY unset, or naming a display no server
+#           serves) and no driver asked for, SDL falls back to drivers that
+#           show no picture; the program must refuse them, say "Failed to init
+#           app" with the reason and exit 1, not run unseen.
 # Usage: program_smoke.sh MODE [EMULATOR...] PROGRAM (an emulator runs a cross-built program).
 # The program runs on the SDL of the library path, so LD_LIBRARY_PATH chooses
 # SDL 1.2 or its compatibility library over SDL2.
@@ -14,7 +19,8 @@ mode=$1
 shift
 program=("$@")
 err=$(mktemp)
-trap 'rm -f "$err"' EXIT
+out=$(mktemp)
+trap 'rm -f "$err" "$out"' EXIT
 nosound="No sound device found: playing without sound"
 
 # Runs the program until it is up, lets it run a moment, ends it with SIGTERM
@@ -60,7 +66,29 @@ fail)
     no_such_driver; do
     SDL_VIDEODRIVER=no_such_driver SDL_AUDIODRIVER=$audio "${program[@]}" 2>"$err"; status=$?
     [ "$status" -eq 1 ] || { echo "exit status $status with sound driver $audio"; exit 1; }
-    [ "$(cat "$err")" = "Failed to init app" ] || { echo "stderr with sound driver $audio was:"; cat "$err"; exit 1; }
+    [ "$(grep -c . "$err")" -eq 1 ] && grep -q '^Failed to init app: .' "$err" ||
+      { echo "stderr with sound driver $audio was:"; cat "$err"; exit 1; }
+  done
+  ;;
+nodisplay)
+  # A console screen would be a real place to show the game (as root, SDL may
+  # draw on it): this machine cannot tell the fault.
+  if compgen -G '/dev/dri/card*' >/dev/null || [ -e /dev/fb0 ]; then
+    echo "skipped: this machine has a console screen that SDL may use"; exit 77
+  fi
+  # A display number that no server serves, here or in an abstract socket.
+  number=$(( 40000 + $$ % 20000 ))
+  while [ -e "/tmp/.X11-unix/X$number" ] || grep -q "@/tmp/.X11-unix/X$number\b" /proc/net/unix 2>/dev/null; do
+    number=$(( number + 1 ))
+  done
+  for display in unset ":$number"; do
+    if [ "$display" = unset ]; then settings=(-u DISPLAY); else settings=("DISPLAY=$display"); fi
+    # The guard only ends a program that runs on unseen; it must end by itself.
+    env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${settings[@]}" SDL_AUDIODRIVER=dummy \
+      timeout -s KILL 60 "${program[@]}" >"$out" 2>"$err"; status=$?
+    [ "$status" -eq 1 ] || { echo "display $display: exit status $status (137: it ran unseen until killed)"; cat "$err"; exit 1; }
+    grep -q '^Failed to init app: .' "$err" || { echo "display $display: stderr was:"; cat "$err"; exit 1; }
+    echo "display $display: $(grep '^Failed to init app' "$err")"
   done
   ;;
 esac

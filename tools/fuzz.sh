@@ -11,7 +11,11 @@ bash tools/install-packages.sh tools/packages.txt tools/test-packages.txt tools/
 build=build-fuzz
 seconds=${FUZZ_SECONDS:-60}
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DPALLETTO_TESTS=OFF >/dev/null
+# Every library is instrumented for coverage and checked by the sanitizers;
+# each target adds libFuzzer's own main.
+flags="-g -fsanitize=fuzzer-no-link,address,undefined"
+CC=clang CXX=clang++ cmake -S . -B "$build" -DPALLETTO_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" >/dev/null
 cmake --build "$build" -j"${JOBS:-$(nproc)}" --target levelfuzz highscorefuzz
 
 # shellcheck source=sanitizers/env.sh

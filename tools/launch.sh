@@ -7,7 +7,10 @@
 #   palletto                   the installed command (this script, installed):
 #                              the game from the player's data folder,
 #                              $XDG_DATA_HOME/palletto (~/.local/share/palletto),
-#                              where the high score table is kept
+#                              where the high score table is kept. Where that
+#                              folder cannot be used, the game plays from a
+#                              scratch folder and says once that scores will
+#                              not be kept.
 #
 # By default the 320x240 screen is shown 3 times as large (or the largest whole
 # factor that fits the screen) with crisp pixels, through Debian's SDL 1.2
@@ -23,23 +26,61 @@ here=$(cd "$(dirname "$(readlink -f "$0")")" && pwd)
 # to this script's folder, and the machine's multiarch name.
 installed=""
 
+# The player's data folder: made where missing, below a folder that exists
+# (the home, or the parent of XDG_DATA_HOME: a card that is not mounted must
+# not be made on the disk), and given links to the shared media and levels.
+# False when it cannot be used.
+prepare_data_folder() {
+  [ -n "$data_home" ] && [ -d "$base" ] || return 1
+  mkdir -p "$run_dir" 2>/dev/null && [ -d "$run_dir" ] && [ -w "$run_dir" ] && [ -x "$run_dir" ] || return 1
+  # The program reads media/ and levels/ in its working folder: links to the
+  # shared ones, renewed when they point elsewhere (the game was moved or
+  # reinstalled). A real folder of that name is the player's and stays.
+  local folder link
+  for folder in media levels; do
+    link="$run_dir/$folder"
+    if [ -L "$link" ] || [ ! -e "$link" ]; then
+      [ "$(readlink "$link" || true)" = "$data/$folder" ] || ln -sfn "$data/$folder" "$link" 2>/dev/null || return 1
+    fi
+  done
+}
+
+scratch=""
 if [ -n "$installed" ]; then
   read -r program_path data_path triplet <<<"$installed"
   program="$here/$program_path"
   data=$(cd "$here/$data_path" && pwd)
+  # Without HOME (a stripped environment, a service) the password database
+  # still knows the player's home.
+  home=${HOME:-}
+  [ -n "$home" ] || home=$(getent passwd "$(id -u)" 2>/dev/null | cut -d: -f6 || true)
   data_home=${XDG_DATA_HOME:-}
-  [[ "$data_home" == /* ]] || data_home="$HOME/.local/share"
+  if [[ "$data_home" == /* ]]; then
+    base=$(dirname "$data_home")
+  elif [ -n "$home" ]; then
+    data_home="$home/.local/share"
+    base=$home
+  else
+    data_home="" base=""
+  fi
   run_dir="$data_home/palletto"
-  mkdir -p "$run_dir"
-  # The program reads media/ and levels/ in its working folder: links to the
-  # shared ones, renewed when they point elsewhere (the game was moved or
-  # reinstalled). A real folder of that name is the player's and stays.
-  for folder in media levels; do
-    link="$run_dir/$folder"
-    if [ -L "$link" ] || [ ! -e "$link" ]; then
-      [ "$(readlink "$link" || true)" = "$data/$folder" ] || ln -sfn "$data/$folder" "$link"
+  if ! prepare_data_folder; then
+    # The game plays all the same, from a folder of its own that goes when it
+    # ends: nothing it writes there is kept.
+    if [ -n "$data_home" ]; then why="cannot use the data folder $run_dir"; else why="no home folder"; fi
+    echo "palletto: scores will not be kept: $why" >&2
+    if scratch=$(mktemp -d "${TMPDIR:-/tmp}/palletto.XXXXXX" 2>/dev/null) &&
+      ln -s "$data/media" "$scratch/media" && ln -s "$data/levels" "$scratch/levels"; then
+      run_dir=$scratch
+      trap 'rm -rf "$scratch"' EXIT
+      trap 'exit 143' TERM
+      trap 'exit 129' HUP
+    else
+      [ -z "$scratch" ] || rm -rf "$scratch"
+      scratch=""
+      run_dir=$data
     fi
-  done
+  fi
 else
   run_dir=$(cd "${1:-$here/../build/run}" && pwd)
   program="$run_dir/palletto"
@@ -74,5 +115,11 @@ if [ "$scale" != classic ] && [ -e "$compat_dir/libSDL-1.2.so.0" ]; then
     # llvmpipe), which costs several times SDL2's own scaling into the window.
     export SDL12COMPAT_OPENGL_SCALING=0 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
   fi
+fi
+if [ -n "$scratch" ]; then
+  # Not exec: the scratch folder is removed when the game ends.
+  status=0
+  "$program" || status=$?
+  exit "$status"
 fi
 exec "$program"

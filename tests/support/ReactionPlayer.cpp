@@ -123,7 +123,7 @@ private:
     void readSelection()
     {
         const GameState& state = game.getState();
-        if (state.levelNumber == 1 && state.level.stepCount <= HintSteps)
+        if (state.levelNumber == 1 && state.stepCount <= HintSteps)
             return;
         BoardObject* unlit = nullptr;
         for (BoardObject* sw : state.switches) {

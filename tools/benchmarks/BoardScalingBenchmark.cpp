@@ -68,9 +68,9 @@ void UpdateStepCrates(benchmark::State& state)
         releaseBoard(game);
         return;
     }
-    game.level.crateSpeed = 1e-7f;
+    game.crateSpeed = 1e-7f;
     bench::againstFloor(
-        state, [&] { updateObjects(game); }, [&] { bench::bareStepPass(game.objects, game.level.crateSpeed); });
+        state, [&] { updateObjects(game); }, [&] { bench::bareStepPass(game.objects, game.crateSpeed); });
     state.counters["crates"] = crates;
     releaseBoard(game);
 }

@@ -179,7 +179,7 @@ std::vector<Blit> resolvedBlits(SceneGame& game, FloorPictures& pictures)
         addPiece(icon->sprite, atRest(*icon));
     addPiece(game.getPauseButton(), true);
 
-    Text text = game.getState().scoreText;
+    Text text = game.getScoreText();
     int pen = 0;
     for (char c : text.getText()) {
         tovi::Sprite glyph(&ResourceManager::instance().getImage(std::string(1, c) + " medium"));
@@ -233,7 +233,7 @@ void UpdateStep(benchmark::State& state)
     }
     const GameState& play = game->getState();
     bench::againstFloor(
-        state, [&] { game->update(); }, [&] { bench::bareStepPass(play.objects, play.level.crateSpeed); });
+        state, [&] { game->update(); }, [&] { bench::bareStepPass(play.objects, play.crateSpeed); });
     int crates = 0;
     for (const BoardObject* object : play.objects)
         crates += object->kind == Crate ? 1 : 0;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Difficulty.h"
-#include "support/GameSession.h"
-#include "support/ReactionPlayer.h"
+#include "GameSession.h"
+#include "ReactionPlayer.h"
 
 namespace {
 

@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     loadLevelFile(state.level, path);
     buildBoard(state);
     for (int step = 0; step < 300 && !state.level.tiles.empty(); ++step) {
-        state.level.crateSpeed += state.level.crateSpeedIncrement;
-        updateObjects(state);
+        playStep(state);
         updateIcons(state.icons);
     }
     releaseBoard(state);

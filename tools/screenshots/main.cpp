@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "AutoPlayer.h"
 #include "BoardObject.h"
+#include "GameSession.h"
+#include "Harness.h"
+#include "MediaFiles.h"
 #include "MessageQueue.h"
 #include "Progress.h"
 #include "Random.h"
 #include "SceneGame.h"
+#include "Screen.h"
 #include "Text.h"
-#include "support/AutoPlayer.h"
-#include "support/GameSession.h"
-#include "support/Harness.h"
-#include "support/MediaFiles.h"
-#include "support/Screen.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "BoardObject.h"
 #include "DepthOrder.h"
 #include "Direction.h"
-#include "Image.h"
+#include "PicturePixels.h"
 #include "ResourceManager.h"
 
 namespace {
@@ -35,7 +35,7 @@ const Mask* maskOf(const std::string& name)
         return known->second.width > 0 ? &known->second : nullptr;
     Mask& mask = masks[name];
     for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue()) {
-        if (entry.name == name && !tovi::Image::readPixels(entry.file, mask.width, mask.height, mask.pixels))
+        if (entry.name == name && !readPicturePixels(entry.file, mask.width, mask.height, mask.pixels))
             mask = Mask();
     }
     return mask.width > 0 ? &mask : nullptr;

@@ -1,0 +1,41 @@
+# The browser build, included by the top CMakeLists.txt under emscripten's
+# toolchain (tools/web/build.sh configures it). The game's sources compile with
+# the same options and warnings as natively; only SDL and the page differ.
+
+# Emscripten's port of SDL 1.2 with its SDL_image and SDL_mixer. STB decodes
+# the pictures inside the program, byte for byte as natively, and leaves the
+# sounds to Web Audio, which waits for the page's first tap.
+add_library(palletto_sdl INTERFACE)
+target_compile_options(palletto_sdl INTERFACE -sUSE_SDL=1)
+target_link_options(palletto_sdl INTERFACE -sUSE_SDL=1 -sSTB_IMAGE=1)
+
+# The folder of static files a web server serves: the page and what it loads.
+set(PALLETTO_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+set(PALLETTO_WEB_PAGE_FILES index.html)
+
+# Makes the program the script and WebAssembly of the site, with media/ and
+# levels/ packed beside them, and copies the page's own files there.
+function(palletto_web_site target)
+  set(data_dirs media levels)
+  set(data_files)
+  set(preload)
+  foreach(dir ${data_dirs})
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*)
+    list(APPEND data_files ${files})
+    list(APPEND preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/${dir}@/${dir}")
+  endforeach()
+  # The debugging information of the compiled objects stays out of the
+  # download (-g0): the page needs none of it.
+  target_link_options(${target} PRIVATE -g0 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js ${preload})
+  string(REPLACE ";" "\;" depends "${data_files}")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PALLETTO_WEB_SITE} LINK_DEPENDS "${depends}")
+
+  set(page_outputs)
+  foreach(file ${PALLETTO_WEB_PAGE_FILES})
+    add_custom_command(OUTPUT ${PALLETTO_WEB_SITE}/${file}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/web/${file} ${PALLETTO_WEB_SITE}/${file}
+      DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/${file})
+    list(APPEND page_outputs ${PALLETTO_WEB_SITE}/${file})
+  endforeach()
+  add_custom_target(web_page ALL DEPENDS ${page_outputs})
+endfunction()
