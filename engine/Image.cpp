@@ -3,16 +3,31 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "ColourKey.h"
 #include "Rect.h"
 #include "SdlRect.h"
 
 namespace tovi {
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// Every picture of the browser's SDL is a canvas.
+EM_JS(void, copyCanvas, (const SDL_Surface* source, const SDL_Surface* target, int x, int y, int w, int h),
+      { SDL.surfaces[target].ctx.drawImage(SDL.surfaces[source].canvas, x, y, w, h, 0, 0, w, h); });
+}  // namespace
+#endif
+
+std::uint64_t Image::changes = 0;
+
 Image::~Image() { release(); }
 
 void Image::release()
 {
+    ++changes;
     if (surface) {
         SDL_FreeSurface(surface);
         surface = nullptr;
@@ -58,6 +73,7 @@ bool Image::copy(SDL_Surface* source, const Rect& area)
 {
     if (!source || area.isEmpty())
         return false;
+    ++changes;
     if (!surface || surface->w != area.w || surface->h != area.h ||
         surface->format->BitsPerPixel != source->format->BitsPerPixel) {
         release();
@@ -67,8 +83,16 @@ bool Image::copy(SDL_Surface* source, const Rect& area)
         if (!surface)
             return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's SDL follows a blit onto a picture by reading all its
+    // pixels back into memory, with a warning. A copy is only drawn, never
+    // read, so the canvases alone are copied.
+    copyCanvas(source, surface, area.x, area.y, area.w, area.h);
+    return true;
+#else
     SDL_Rect from = toSdl(area);
     return SDL_BlitSurface(source, &from, surface, nullptr) == 0;
+#endif
 }
 
 namespace {

@@ -30,11 +30,15 @@ public:
     int getWidth() const;
     int getHeight() const;
     SDL_Surface* getSurface() const { return surface; }
+    // Grows whenever the pixels of any image change (loaded, copied, freed):
+    // the same draws of the same images make the same picture while it stays.
+    static std::uint64_t changeCount() { return changes; }
 
 private:
     void release();
 
     SDL_Surface* surface;
+    static std::uint64_t changes;
 };
 
 }  // namespace tovi

@@ -70,7 +70,8 @@ void SceneGame::load()
         const Message message = queue.front(Channel::Game);
         if (message.getKind() == MessageKind::Level) {
             state.levelNumber = message.getValue();
-            path += "levels/" + std::to_string(message.getValue()) + ".lvl";
+            // Of several, the last one counts, as for the score.
+            path = "levels/" + std::to_string(message.getValue()) + ".lvl";
         } else if (message.getKind() == MessageKind::Score) {
             state.score = message.getValue();
         } else if (message.getKind() == MessageKind::Practice) {

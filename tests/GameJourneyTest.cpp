@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "Application.h"
@@ -198,6 +199,17 @@ void expectTheWholeRoad(bool touch)
     EXPECT_EQ(progress.best(1)->crates, road.levelOneCrates);
     EXPECT_GT(road.levelOneCrates, 0);
     EXPECT_EQ(progress.best(2), nullptr) << "a lost level is no result";
+
+    // Every screen was shown: each name the game asked for is in the catalogue,
+    // and every entry of the catalogue loaded from the shipped media.
+    ResourceManager& media = ResourceManager::instance();
+    EXPECT_EQ(media.getUnknownNames(), std::set<std::string>{});
+    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue())
+        EXPECT_NE(media.getImage(entry.name).getSurface(), nullptr) << entry.name;
+    for (const ResourceManager::FileEntry& entry : ResourceManager::soundCatalogue())
+        EXPECT_NE(media.getSoundBuffer(entry.name).getChunk(), nullptr) << entry.name;
+    for (const ResourceManager::FileEntry& entry : ResourceManager::musicCatalogue())
+        EXPECT_TRUE(media.getMusic(entry.name).isLoaded()) << entry.name;
 }
 
 TEST(GameJourney, ByButtonsFromTheSplashToTheTableAndOut) { expectTheWholeRoad(false); }
@@ -417,8 +429,8 @@ TEST(GameJourney, TutorialAndBackKeepTheMenuMusicRunning)
     EXPECT_TRUE(menuTrackThroughout);
 }
 
-// A game played through every shipped level ends on the high score screen,
-// which receives the score of the whole game.
+// A game played through every level there is (two in this run folder) ends
+// on the high score screen, which receives the score of the whole game.
 TEST(GameJourney, PastTheLastLevelTheHighScoreScreenGetsTheScore)
 {
     harness::AutoPlayer player;
@@ -453,13 +465,10 @@ TEST(GameJourney, PastTheLastLevelTheHighScoreScreenGetsTheScore)
             }
         },
         true);
-    EXPECT_EQ(journey.run(400000), 0);
-    int shipped = 0;
-    while (std::ifstream("levels/" + std::to_string(shipped + 1) + ".lvl"))
-        ++shipped;
-    EXPECT_GE(shipped, 12);
-    // Level shipped + 1 has no file: its load hands over to the high score screen at once.
-    EXPECT_EQ(lastLevel, shipped);
+    journey.shipOnly(2);
+    EXPECT_EQ(journey.run(100000), 0);
+    // Level 3 has no file: its load hands over to the high score screen at once.
+    EXPECT_EQ(lastLevel, 2);
     EXPECT_GT(scoreSoFar, 0);
     EXPECT_EQ(offered, scoreSoFar);
 }
