@@ -32,9 +32,13 @@ const std::vector<ImageEntry> Pictures = {
     {"general", "media/bg_general.png", false},
     {"level", "media/bg_level.png", false},
     {"tutorial 1", "media/bg_tutorial_1.png", false},
+    {"tutorial 1 keys", "media/bg_tutorial_1_keys.png", false},
     {"tutorial 2", "media/bg_tutorial_2.png", false},
+    {"tutorial 2 keys", "media/bg_tutorial_2_keys.png", false},
     {"tutorial 3", "media/bg_tutorial_3.png", false},
+    {"tutorial 3 keys", "media/bg_tutorial_3_keys.png", false},
     {"tutorial 4", "media/bg_tutorial_4.png", false},
+    {"tutorial 4 keys", "media/bg_tutorial_4_keys.png", false},
     {"menu selected", "media/menu_selected.png", true},
     {"key normal selected", "media/key_normal_selected.png", true},
     {"key backspace selected", "media/key_backspace_selected.png", true},
@@ -103,6 +107,7 @@ const std::vector<ImageEntry> Pictures = {
     {"button quit", "media/button_quit.png", true},
     {"button quit active", "media/button_quit_on.png", true},
     {"text paused", "media/text_paused.png", true},
+    {"text paused keys", "media/text_paused_keys.png", true},
     {"text fail", "media/text_fail.png", true},
     {"text win", "media/text_win.png", true},
     {"keyboard", "media/keyboard.png", false},
@@ -136,7 +141,7 @@ TEST(ResourceManagerCatalogue, ImagesAreExactlyTheTableInLoadingOrder)
 {
     const std::vector<ImageEntry>& images = ResourceManager::imageCatalogue();
     const std::vector<ImageEntry> expected = expectedImages();
-    EXPECT_EQ(images.size(), 214u);
+    EXPECT_EQ(images.size(), 219u);
     ASSERT_EQ(images.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(images[i], expected[i]) << "entry " << i;
