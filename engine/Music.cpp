@@ -56,7 +56,7 @@ void Music::play()
         return;
     current = this;
     // Waiting for the loop rather than halting the old track lets it fade out
-    // to the end, so the change sounds as it always has.
+    // to the end: the old track never stops short.
     if (fadingOut()) {
         waiting = this;
         return;

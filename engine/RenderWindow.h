@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Button.h"
+#include "FrameRecord.h"
 #include "Gamepad.h"
 #include "ScreenChanges.h"
 
@@ -61,17 +62,24 @@ public:
     bool hasSound() const { return sound; }
 
     void clear(int red, int green, int blue);
+    // Fills the part of area that lies on the screen with one colour.
+    void fill(const Rect& area, int red, int green, int blue);
     void draw(const Sprite& sprite);
     // Draws only the part of the sprite that lies inside clip.
     void draw(const Sprite& sprite, const Rect& clip);
     // Shows the frame drawn. Where the display converts every pixel sent,
-    // only the parts changed since the last frame are sent.
+    // only the parts changed since the last frame are sent; where every draw
+    // repaints the display (a browser's canvas), the draws are kept until the
+    // flip and sent only when they differ from the last frame's.
     void flip();
+    // The number of flips so far that changed what the display shows.
+    std::uint64_t getChangedFrames() const { return changedFrames; }
     // The next flip sends the whole frame, changed or not.
     void resendWholeFrame()
     {
         changes = ScreenChanges();
         displayStale = true;
+        frames.forget();
     }
     // Keeps what the screen shows now in picture, to be drawn again later as
     // one sprite; false when there is no screen or no memory for the copy.
@@ -155,8 +163,9 @@ private:
     // Sets the video mode for the display wanted; false when there is none.
     bool openDisplay();
     int windowScale() const;
-    // Shows the screen scaled on the display: only what changed since the last frame.
-    void presentScaled();
+    // Shows the screen scaled on the display: only what changed since the
+    // last frame. False when nothing was sent.
+    bool presentScaled();
 
     float pointerX;
     float pointerY;
@@ -185,6 +194,10 @@ private:
     bool sound;
     bool convertsOnFlip;
     ScreenChanges changes;
+    bool recordsFrames;
+    // Played onto the screen before it is read back, hence mutable.
+    mutable FrameRecord frames;
+    std::uint64_t changedFrames;
 
     // Input gathered from events between polls.
     bool pressedInDrain;

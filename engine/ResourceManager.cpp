@@ -100,14 +100,17 @@ std::vector<ResourceManager::FileEntry> prefixed(std::vector<ResourceManager::Fi
         entry.file = "media/" + entry.file;
     return list;
 }
+}  // namespace
 
 template <typename Map>
-typename Map::mapped_type& lookup(Map& map, const std::string& name)
+typename Map::mapped_type& ResourceManager::lookup(Map& map, const std::string& name)
 {
     const auto found = map.find(name);
-    return found != map.end() ? found->second : map.find(Dummy)->second;
+    if (found != map.end())
+        return found->second;
+    unknownNames.insert(name);
+    return map.find(Dummy)->second;
 }
-}  // namespace
 
 const std::vector<ResourceManager::ImageEntry>& ResourceManager::imageCatalogue()
 {

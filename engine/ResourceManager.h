@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,16 @@ public:
     tovi::Image& getImage(const std::string& name);
     tovi::SoundBuffer& getSoundBuffer(const std::string& name);
     tovi::Music& getMusic(const std::string& name);
+    // Every name asked for that the catalogue lacks: the journeys check that
+    // the game asks only for what exists.
+    const std::set<std::string>& getUnknownNames() const { return unknownNames; }
 
 private:
+    template <typename Map>
+    typename Map::mapped_type& lookup(Map& map, const std::string& name);
+
     std::map<std::string, tovi::Image> images;
     std::map<std::string, tovi::SoundBuffer> soundBuffers;
     std::map<std::string, tovi::Music> musics;
+    std::set<std::string> unknownNames;
 };

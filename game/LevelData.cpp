@@ -1,7 +1,6 @@
 #include "LevelData.h"
 
 #include <cstdlib>
-#include <sstream>
 
 #include "BoardObject.h"
 #include "Direction.h"
@@ -50,21 +49,34 @@ BoardObject* makeTileObject(const TileCode& code, int k, const LevelFile& file, 
 
 }  // namespace
 
-bool fromString(const std::string& text, int& value, std::ios_base& (*base)(std::ios_base&))
+void takeNumbers(LevelData& level, const LevelFile& file)
 {
-    std::istringstream in(text);
-    int number = 0;
-    if (!(in >> base >> number))
-        return false;
-    value = number;
-    return true;
+    for (const auto& [key, number] : file.numbers) {
+        if (key == "width")
+            level.width = number;
+        else if (key == "height")
+            level.height = number;
+        else if (key == "cratespeed")
+            level.crateSpeed = static_cast<float>(number) / 10000000.0f;
+        else if (key == "crateinterval")
+            level.crateInterval = static_cast<float>(number);
+        else if (key == "cratespeedincrement")
+            level.crateSpeedIncrement = static_cast<float>(number) / 100000000.0f;
+        else if (key == "cratespertruck")
+            level.cratesPerTruck = number;
+        else if (key == "truckdelay")
+            level.truckDelay = number;
+        else if (key == "amountoftrucks")
+            level.truckCount = number;
+    }
 }
 
 void loadLevelFile(LevelData& level, const std::string& path)
 {
     level.tiles.clear();
     level.colours.clear();
-    const LevelFile file = readLevelFile(level, path);
+    const LevelFile file = readLevelFile(path);
+    takeNumbers(level, file);
     if (!file.errors.empty())
         return;
 

@@ -1,7 +1,6 @@
 // A level as read from its file, and the loader that builds its board objects. Play never changes the record.
 #pragma once
 
-#include <ios>
 #include <string>
 #include <vector>
 
@@ -27,11 +26,12 @@ struct LevelData {
     int truckCount = 0;
 };
 
-// Reads the level at path into level. A file that cannot be opened, has no
+// Reads the level at path into level: reading and checking are readLevelFile's,
+// building the record and its objects is this. A file that cannot be opened, has no
 // "tiles" line or breaks one of the rules in levels/README.md leaves the tile
 // table empty and creates no object; other fields keep what the file set.
 void loadLevelFile(LevelData& level, const std::string& path);
 
-// Decimal integer: leading blanks, an optional sign, digits up to the first
-// non-digit. Returns false (and leaves value alone) when no digit is found.
-bool fromString(const std::string& text, int& value, std::ios_base& (*base)(std::ios_base&));
+struct LevelFile;
+// Sets the fields of level that the file gives a number for.
+void takeNumbers(LevelData& level, const LevelFile& file);

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "BoardObject.h"
-#include "LevelData.h"
 #include "RegularFile.h"
 
 namespace {
@@ -137,6 +136,118 @@ void checkTiles(LevelFile& file)
             addError(file, file.tilesLine, "truck bay on a board without a gate: its crates could have no colour", k);
 }
 
+// One line of a known key, as read.
+struct KeyLine {
+    int line;
+    int key;
+    std::string value;
+};
+
+// Reading: the lines of known keys in file order, numbered from 1; lines of
+// other keys are skipped.
+std::vector<KeyLine> keyLines(const std::string& bytes)
+{
+    std::vector<KeyLine> lines;
+    std::istringstream in(bytes);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        const size_t equals = line.find('=');
+        const int key = keyOf(line.substr(0, equals));
+        if (key != KeyCount)
+            lines.push_back({lineNumber, key, equals == std::string::npos ? line : line.substr(equals + 1)});
+    }
+    return lines;
+}
+
+// What the lines up to some point gave: each number key's last value and the
+// line that gave it, 0 where none did.
+struct Given {
+    int value[KeyCount] = {};
+    int line[KeyCount] = {};
+};
+
+// Checking the values: the board is laid out with the values in force at the
+// "tiles" line and played with the final ones. Each value is checked once, on
+// the line that gave it; a layout key that no line above "tiles" gave is
+// already reported there.
+void checkValues(LevelFile& file, const Given& final, const Given& layout)
+{
+    const Key playKeys[] = {CrateSpeed, CrateSpeedIncrement, TruckCount};
+    for (Key k : playKeys)
+        if (final.line[k] == 0)
+            addError(file, 0, quoted(k) + " is missing");
+    for (int k = 0; k < Tiles; ++k) {
+        const int layoutLine = isLayoutKey(k) ? layout.line[k] : 0;
+        const bool layoutOk = layoutLine == 0 || withinLimit(k, layout.value[k]);
+        if (!layoutOk)
+            addError(file, layoutLine, limitText(k));
+        if (final.line[k] == 0 || final.line[k] == layoutLine)
+            continue;
+        if (!withinLimit(k, final.value[k]))
+            addError(file, final.line[k], limitText(k));
+        else if ((k == Width || k == Height) && layoutLine > 0 && layoutOk && final.value[k] != layout.value[k])
+            addError(file, final.line[k],
+                     quoted(k) + " changes after the \"tiles\" line; the board was laid out with " +
+                         std::to_string(layout.value[k]) + (k == Width ? " columns" : " rows"));
+    }
+}
+
+// Checking the lines: takes the tiles value and the numbers, and every rule they break.
+void checkLines(LevelFile& file, const std::vector<KeyLine>& lines)
+{
+    Given final;
+    Given layout;
+    for (const KeyLine& line : lines) {
+        if (line.key == Tiles) {
+            if (file.tilesLine > 0) {
+                addError(file, line.line,
+                         "a second \"tiles\" line (the board was already given on line " +
+                             std::to_string(file.tilesLine) + ")");
+                continue;
+            }
+            file.tilesLine = line.line;
+            file.tiles = line.value;
+            layout = final;
+            for (int k = 0; k < Tiles; ++k)
+                if (isLayoutKey(k) && layout.line[k] == 0)
+                    addError(file, line.line, quoted(k) + " must be given above the \"tiles\" line");
+            continue;
+        }
+        int number = 0;
+        if (!readInteger(line.value, number)) {
+            LevelProblem problem;
+            problem.line = line.line;
+            problem.error = false;
+            problem.message = "the value of " + quoted(line.key) + " is not a number; the line is skipped";
+            file.warnings.push_back(problem);
+            continue;
+        }
+        final.value[line.key] = number;
+        final.line[line.key] = line.line;
+        file.numbers[KeyNames[line.key]] = number;
+    }
+    file.width = layout.value[Width];
+    file.height = layout.value[Height];
+    file.crateInterval = static_cast<float>(layout.value[CrateInterval]);
+    file.cratesPerTruck = layout.value[CratesPerTruck];
+    file.ownTruckDelay = final.line[TruckDelay] > 0 && final.value[TruckDelay] > 0;
+
+    if (file.tilesLine == 0) {
+        addError(file, 0, "no \"tiles\" line");
+        return;
+    }
+    checkValues(file, final, layout);
+    file.crateSpeedLine = final.line[CrateSpeed];
+    file.cratesPerTruckLine = layout.line[CratesPerTruck];
+    file.truckCountLine = final.line[TruckCount];
+    const bool layoutSound = layout.line[Width] > 0 && layout.line[Height] > 0 &&
+        withinLimit(Width, layout.value[Width]) && withinLimit(Height, layout.value[Height]);
+    if (layoutSound)
+        checkTiles(file);
+}
+
 }  // namespace
 
 TileCode tileCode(char byte)
@@ -167,7 +278,17 @@ TileCode tileCode(char byte)
 
 int tileEntry(const TileCode& code, int k, int width) { return code.lowerCell ? k + width : k; }
 
-LevelFile readLevelFile(LevelData& level, const std::string& path)
+bool readInteger(const std::string& text, int& value)
+{
+    std::istringstream in(text);
+    int number = 0;
+    if (!(in >> number))
+        return false;
+    value = number;
+    return true;
+}
+
+LevelFile readLevelFile(const std::string& path)
 {
     LevelFile file;
     std::string bytes;
@@ -179,105 +300,6 @@ LevelFile readLevelFile(LevelData& level, const std::string& path)
         addError(file, 0, why);
         return file;
     }
-    std::istringstream in(bytes);
-
-    bool given[KeyCount] = {};
-    int values[KeyCount] = {};
-    // Line that last set each key, and the ones in force at the "tiles" line.
-    int setOn[KeyCount] = {};
-    int layoutSetOn[KeyCount] = {};
-    int layoutValues[KeyCount] = {};
-    int lineNumber = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        const size_t equals = line.find('=');
-        const std::string keyText = line.substr(0, equals);
-        const std::string value = equals == std::string::npos ? line : line.substr(equals + 1);
-        const int key = keyOf(keyText);
-        if (key == KeyCount)
-            continue;
-        if (key == Tiles) {
-            if (file.tilesLine > 0) {
-                addError(file, lineNumber,
-                         "a second \"tiles\" line (the board was already given on line " +
-                             std::to_string(file.tilesLine) + ")");
-                continue;
-            }
-            file.tilesLine = lineNumber;
-            file.tiles = value;
-            file.width = level.width;
-            file.height = level.height;
-            file.crateInterval = level.crateInterval;
-            file.cratesPerTruck = level.cratesPerTruck;
-            std::copy(setOn, setOn + KeyCount, layoutSetOn);
-            std::copy(values, values + KeyCount, layoutValues);
-            for (int k = 0; k < Tiles; ++k)
-                if (isLayoutKey(k) && !given[k])
-                    addError(file, lineNumber, quoted(k) + " must be given above the \"tiles\" line");
-            continue;
-        }
-        int number = 0;
-        if (!fromString(value, number, std::dec)) {
-            LevelProblem problem;
-            problem.line = lineNumber;
-            problem.error = false;
-            problem.message = "the value of " + quoted(key) + " is not a number; the line is skipped";
-            file.warnings.push_back(problem);
-            continue;
-        }
-        given[key] = true;
-        setOn[key] = lineNumber;
-        switch (key) {
-        case Width: level.width = number; break;
-        case Height: level.height = number; break;
-        case CrateSpeed: level.crateSpeed = static_cast<float>(number) / 10000000.0f; break;
-        case CrateInterval: level.crateInterval = static_cast<float>(number); break;
-        case CrateSpeedIncrement: level.crateSpeedIncrement = static_cast<float>(number) / 100000000.0f; break;
-        case CratesPerTruck: level.cratesPerTruck = number; break;
-        case TruckDelay:
-            level.truckDelay = number;
-            file.ownTruckDelay = number > 0;
-            break;
-        case TruckCount: level.truckCount = number; break;
-        default: break;
-        }
-        values[key] = number;
-    }
-
-    if (file.tilesLine == 0) {
-        addError(file, 0, "no \"tiles\" line");
-        return file;
-    }
-    const Key playKeys[] = {CrateSpeed, CrateSpeedIncrement, TruckCount};
-    for (Key k : playKeys)
-        if (!given[k])
-            addError(file, 0, quoted(k) + " is missing");
-
-    // The board is laid out with the values in force at the "tiles" line and
-    // played with the final ones. Each value is checked once, on the line that
-    // gave it; a layout key that no line above "tiles" gave is already
-    // reported there.
-    for (int k = 0; k < Tiles; ++k) {
-        const int layoutLine = isLayoutKey(k) ? layoutSetOn[k] : 0;
-        const bool layoutOk = layoutLine == 0 || withinLimit(k, layoutValues[k]);
-        if (!layoutOk)
-            addError(file, layoutLine, limitText(k));
-        if (setOn[k] == 0 || setOn[k] == layoutLine)
-            continue;
-        if (!withinLimit(k, values[k]))
-            addError(file, setOn[k], limitText(k));
-        else if ((k == Width || k == Height) && layoutLine > 0 && layoutOk && values[k] != layoutValues[k])
-            addError(file, setOn[k],
-                     quoted(k) + " changes after the \"tiles\" line; the board was laid out with " +
-                         std::to_string(layoutValues[k]) + (k == Width ? " columns" : " rows"));
-    }
-    file.crateSpeedLine = setOn[CrateSpeed];
-    file.cratesPerTruckLine = layoutSetOn[CratesPerTruck];
-    file.truckCountLine = setOn[TruckCount];
-    const bool layoutSound = layoutSetOn[Width] > 0 && layoutSetOn[Height] > 0 &&
-        withinLimit(Width, layoutValues[Width]) && withinLimit(Height, layoutValues[Height]);
-    if (layoutSound)
-        checkTiles(file);
+    checkLines(file, keyLines(bytes));
     return file;
 }

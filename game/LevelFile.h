@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
-
-struct LevelData;
 
 // Largest "height" a level may give: rows far below the visible board only cost memory.
 const int MaxLevelHeight = 64;
@@ -39,8 +38,11 @@ struct TileCode {
 TileCode tileCode(char byte);
 
 // A level file as read: the tiles value with the layout numbers in force when
-// it was read, and every rule the file breaks.
+// it was read, the numbers the game plays with, and every rule the file breaks.
 struct LevelFile {
+    // The last number each key's lines gave, by key name ("cratespeed"); a
+    // key that no line gave with a number is absent.
+    std::map<std::string, int> numbers;
     std::string tiles;
     // Line of the "tiles" key, 0 when the file has none.
     int tilesLine = 0;
@@ -60,9 +62,13 @@ struct LevelFile {
     std::vector<LevelProblem> warnings;
 };
 
-// Applies the file's key lines to level in file order (later keys win) and
-// checks the file against the rules of levels/README.md. Creates no object.
-LevelFile readLevelFile(LevelData& level, const std::string& path);
+// Reads the file at path and checks it against the rules of levels/README.md.
+// Creates no object.
+LevelFile readLevelFile(const std::string& path);
+
+// Decimal integer: leading blanks, an optional sign, digits up to the first
+// non-digit. Returns false (and leaves value alone) when no digit is found.
+bool readInteger(const std::string& text, int& value);
 
 // Table entry of the object that the code at index k of the tiles value makes.
 int tileEntry(const TileCode& code, int k, int width);

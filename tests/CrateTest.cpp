@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "BoardObject.h"
 #include "Crate.h"
 #include "Direction.h"
@@ -126,52 +124,45 @@ TEST(Crate, EarnsEachSwitchOnce)
     EXPECT_EQ(crate->visitedSwitches, std::set<int>{19});
 }
 
-// (0,2) right into three switches, then down into a blue gate at (2,3).
-const char* const ThreeSwitches[] = {"", ".GF", "BFE", "..J"};
-
-levels::Board* threeSwitchBoard()
+// A crate's ride to a gate: its worth (25 a switch) scores with a star per 8
+// points and four more at its own gate, whatever its worth; at another gate
+// it only costs a life, which a marker flies to.
+TEST(Crate, ScoresItsWorthAtItsOwnGateAndIsLostAtAnother)
 {
-    levels::Board* board = new levels::Board(
-        levels::text(levels::rows({ThreeSwitches[0], ThreeSwitches[1], ThreeSwitches[2], ThreeSwitches[3]})));
-    board->state.crateSpeed = 0.5f;
-    board->at(1, 1)->switchState = false;
-    board->at(2, 1)->switchState = false;
-    return board;
-}
-
-TEST(Crate, ScoresItsWorthAtItsOwnGate)
-{
-    std::unique_ptr<levels::Board> board(threeSwitchBoard());
-    board->state.score = 100;
-    BoardObject* crate = board->placeCrate(0, 2, Blue);
-    ASSERT_TRUE(ride(*board, crate, 20));
-    EXPECT_EQ(board->state.score, 175);
-    EXPECT_EQ(board->state.lostCount, 0);
-    EXPECT_EQ(board->state.icons.size(), 13u);
-    EXPECT_EQ(board->at(2, 3)->link, nullptr);
-}
-
-TEST(Crate, IsLostAtAnotherGateWhateverItsWorth)
-{
-    std::unique_ptr<levels::Board> board(threeSwitchBoard());
-    board->state.score = 100;
-    BoardObject* crate = board->placeCrate(0, 2, Green);
-    ASSERT_TRUE(ride(*board, crate, 20));
-    EXPECT_EQ(board->state.score, 100);
-    EXPECT_EQ(board->state.lostCount, 1);
-    ASSERT_EQ(board->state.icons.size(), 1u);
-    EXPECT_FALSE(board->state.icons.front()->isStar);
-}
-
-TEST(Crate, WorthlessCrateStillScores)
-{
-    levels::Board board(levels::text(levels::rows({"BJ"})));
-    board.state.crateSpeed = 0.5f;
-    BoardObject* crate = board.placeCrate(0, 0, Blue);
-    ASSERT_TRUE(ride(board, crate, 4));
-    EXPECT_EQ(board.state.score, 0);
-    EXPECT_EQ(board.state.lostCount, 0);
-    EXPECT_EQ(board.state.icons.size(), 4u);
+    const struct {
+        const char* what;
+        // (0,2) right into three switches, then down into a blue gate at (2,3);
+        // or straight into the gate.
+        const char* rows[4];
+        int colour;
+        int steps;
+        int score;
+        int lost;
+        size_t icons;
+    } cases[] = {
+        {"worth 75 at its own gate", {"", ".GF", "BFE", "..J"}, Blue, 20, 175, 0, 13},
+        {"worth 75 at another gate", {"", ".GF", "BFE", "..J"}, Green, 20, 100, 1, 1},
+        {"worthless at its own gate", {"", "", "BJ", ""}, Blue, 4, 100, 0, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        levels::Board board(levels::text(levels::rows({c.rows[0], c.rows[1], c.rows[2], c.rows[3]})));
+        board.state.crateSpeed = 0.5f;
+        board.state.score = 100;
+        if (BoardObject* sw = board.at(1, 1))
+            sw->switchState = false;
+        if (BoardObject* sw = board.at(2, 1))
+            sw->switchState = false;
+        BoardObject* crate = board.placeCrate(0, 2, c.colour);
+        ASSERT_TRUE(ride(board, crate, c.steps));
+        EXPECT_EQ(board.state.score, c.score);
+        EXPECT_EQ(board.state.lostCount, c.lost);
+        ASSERT_EQ(board.state.icons.size(), c.icons);
+        for (const HudIcon* icon : board.state.icons)
+            EXPECT_EQ(icon->isStar, c.lost == 0);
+        for (const BoardObject* object : board.state.objects)
+            EXPECT_TRUE(object->kind != Gate || object->link == nullptr) << "a gate still holds the crate";
+    }
 }
 
 TEST(Crate, TakesTheSwitchSettingOfItsArrival)

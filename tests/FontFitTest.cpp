@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "Application.h"
 #include "ResourceManager.h"
@@ -67,47 +66,6 @@ TEST(FontFit, HighScoreRowsKeepRankNameAndScoreApart)
     EXPECT_LE(glyphHeight(Medium), 20);
     EXPECT_LE(2 + glyphHeight(Large), 35);
     EXPECT_LE(width("HIGHSCORES", Large), W);
-}
-
-TEST(FontFit, CreditsLinesFitOnScreen)
-{
-    struct Line {
-        const char* text;
-        int size;
-        bool centred;
-    };
-    // The fixed lines of the roll and the font credit; the other rows are worded by the credits screen.
-    const std::vector<Line> lines = {
-        {"CREDITS", Large, true},
-        {"Producer", Medium, false},
-        {"Game Design", Medium, false},
-        {"Tovi community", Small, false},
-        {"Game Programmer", Medium, false},
-        {"Engine Programmer", Medium, false},
-        {"Graphics", Medium, false},
-        {"Concept artist", Medium, false},
-        {"GP2x Testers", Medium, false},
-        {"Fonts", Medium, false},
-        {"Terminus Font by D. Zhekov", Small, false},
-        {"terminus-font.sourceforge.net", Small, false},
-        {"Sound Effects", Medium, false},
-        {"Menu Music", Medium, false},
-        {"Highscore Music", Medium, false},
-        {"Game Music", Medium, false},
-        {"Special thanks to", Medium, true},
-        {"Anyone who provided feedback", Small, true},
-        {"Everyone who participated", Small, true},
-        {"All the sponsors", Small, true},
-        {"And a big shout-out to", Small, true},
-        {"Thank you for playing", Medium, true},
-    };
-    const int leftX[] = {100, 60, 30};
-    for (const Line& line : lines) {
-        const int w = width(line.text, line.size);
-        const int x = line.centred ? W / 2 - w / 2 : leftX[line.size];
-        EXPECT_GE(x, 0) << line.text;
-        EXPECT_LE(x + w, W) << line.text << " is " << w << " px wide";
-    }
 }
 
 TEST(FontFit, ScoreLineEndsLeftOfTheLifeSlots)

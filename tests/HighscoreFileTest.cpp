@@ -429,7 +429,10 @@ TEST_F(HighscoreSave, ALinkIsSavedThroughToItsTarget)
 }
 
 // A saver killed at random moments, again and again: after every kill the
-// file holds one of the two tables it was saving, whole.
+// file holds one of the two tables it was saving, whole. The saver tells when
+// it starts saving, so the kills fall among its saves; a kill that leaves a
+// temporary file behind landed while one was under way, and without any such
+// kill the run would have shown nothing.
 class HighscoreSaveKill : public testing::TestWithParam<int> {};
 
 TEST_P(HighscoreSaveKill, FileIsAlwaysTheOldOrTheNewTable)
@@ -451,13 +454,23 @@ TEST_P(HighscoreSaveKill, FileIsAlwaysTheOldOrTheNewTable)
     std::mt19937 random(seed);
     int caughtMidSave = 0;
     for (int kill = 0; kill < Kills; ++kill) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            close(started[0]);
+            if (::write(started[1], "s", 1) != 1 || close(started[1]) != 0)
+                _exit(1);
             for (unsigned i = 0;; ++i)
                 (i % 2 ? ten : three).write(path);
         }
-        usleep(static_cast<useconds_t>(random() % 3000));
+        close(started[1]);
+        char signal = 0;
+        const bool saving = ::read(started[0], &signal, 1) == 1;
+        close(started[0]);
+        if (saving)
+            usleep(static_cast<useconds_t>(random() % 3000));
         ::kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
 
@@ -468,9 +481,11 @@ TEST_P(HighscoreSaveKill, FileIsAlwaysTheOldOrTheNewTable)
         HighscoreTable read;
         ASSERT_EQ(read.read(path), FileState::Read);
         EXPECT_EQ(read.size(), bytes == tenBytes ? 10u : 3u);
+        ASSERT_TRUE(saving) << "the saver did not start";
         if (!leftoversOf(path).empty())
             ++caughtMidSave;
     }
+    EXPECT_GT(caughtMidSave, 0) << "seed " << seed << ": no kill landed while a save was under way";
     RecordProperty("killsDuringASave", caughtMidSave);
     std::printf("batch %d: %d of %d kills landed while a save was under way\n", GetParam(), caughtMidSave, Kills);
 }

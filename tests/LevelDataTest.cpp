@@ -19,7 +19,7 @@ struct NumberCase {
     int value;
 };
 
-TEST(LevelData, FromStringReadsLeadingDecimalInteger)
+TEST(LevelData, ReadIntegerTakesALeadingDecimalInteger)
 {
     const NumberCase cases[] = {
         {"18", true, 18},          {"   18", true, 18}, {"-7", true, -7},   {"+5", true, 5},
@@ -28,7 +28,7 @@ TEST(LevelData, FromStringReadsLeadingDecimalInteger)
     };
     for (const NumberCase& c : cases) {
         int value = 42;
-        EXPECT_EQ(fromString(c.text, value, std::dec), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(readInteger(c.text, value), c.ok) << '"' << c.text << '"';
         EXPECT_EQ(value, c.value) << '"' << c.text << '"';
     }
 }
@@ -281,8 +281,7 @@ TEST(LevelData, BrokenFilesAreRejected)
     for (const auto& c : cases) {
         LevelData level;
         const std::string path = levels::write(c.file);
-        LevelData scratch;
-        const LevelFile read = readLevelFile(scratch, path);
+        const LevelFile read = readLevelFile(path);
         ASSERT_FALSE(read.errors.empty()) << c.rule;
         EXPECT_EQ(read.errors.front().line, c.line) << c.rule << ": " << read.errors.front().message;
         loadLevelFile(level, path);
@@ -315,16 +314,14 @@ TEST(LevelData, ValidEdgesAreAccepted)
                       "amountoftrucks=-2147483648\n")},
     };
     for (const auto& c : cases) {
-        LevelData scratch;
-        const LevelFile read = readLevelFile(scratch, levels::write(c.file));
+        const LevelFile read = readLevelFile(levels::write(c.file));
         EXPECT_TRUE(read.errors.empty()) << c.what << ": " << (read.errors.empty() ? "" : read.errors.front().message);
     }
 }
 
 TEST(LevelData, RejectionNamesTheCell)
 {
-    LevelData level;
-    const LevelFile read = readLevelFile(level, levels::write(levels::text(levels::rows({"VBBJ.K", ".....B"}))));
+    const LevelFile read = readLevelFile(levels::write(levels::text(levels::rows({"VBBJ.K", ".....B"}))));
     ASSERT_EQ(read.errors.size(), 1u);
     EXPECT_EQ(read.errors[0].column, 5);
     EXPECT_EQ(read.errors[0].row, 1);

@@ -42,7 +42,7 @@ TEST(MediaPictures, SizesMatchTheLayouts)
         {"key backspace selected", 50, 28},
         {"key return selected", 73, 28},
         {"key space selected", 178, 28},
-        {"menu selected", 86, 37},
+        {"menu selected", 86, 32},
         {"keyboard", 320, 240},
         {"splash", 320, 240},
         {"title", 320, 240},

@@ -37,10 +37,10 @@ TEST(MessageQueue, PushedMessageIsACopyThatOutlivesTheSendersOwn)
 {
     MessageQueue& queue = MessageQueue::instance();
     {
-        std::string name = "highscore";
-        Message message = Message::changeScene(name);
+        Message message = Message::changeScene("highscore");
         queue.push(Channel::Application, message);
-        name[0] = 'X';
+        // A queue that kept the sender's message would now hold this one.
+        message = Message::score(7);
     }
     ASSERT_TRUE(queue.hasMessages(Channel::Application));
     const Message copy = queue.front(Channel::Application);

@@ -177,8 +177,7 @@ TEST(RegularFile, ALevelIsNeverReadFromASpecialOrHugeFile)
         const int result = guarded([&] {
             LevelData data;
             loadLevelFile(data, path);
-            LevelData checked;
-            const LevelFile file = readLevelFile(checked, path);
+            const LevelFile file = readLevelFile(path);
             return data.tiles.empty() && file.errors.size() == 1 ? 0 : 1;
         });
         EXPECT_EQ(result, 0) << made.what << (result < 0 ? ": the read hung" : ": not refused");
@@ -187,14 +186,12 @@ TEST(RegularFile, ALevelIsNeverReadFromASpecialOrHugeFile)
     TempDir dir;
     const std::string path = dir.file("1.lvl");
     make(Kind::LinkToBytes, path, level);
-    LevelData linked;
-    const LevelFile read = readLevelFile(linked, path);
+    const LevelFile read = readLevelFile(path);
     EXPECT_TRUE(read.errors.empty()) << "a link to a level is a level";
     EXPECT_EQ(read.tiles.substr(0, 2), "BC");
 
     spit(path, level + std::string(MaxLevelBytes, '\n'));
-    LevelData huge;
-    const LevelFile file = readLevelFile(huge, path);
+    const LevelFile file = readLevelFile(path);
     ASSERT_EQ(file.errors.size(), 1u);
     EXPECT_EQ(file.errors[0].message, "cannot read the file: too large (a level holds at most 64 KiB)");
 }

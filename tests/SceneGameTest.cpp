@@ -117,6 +117,30 @@ TEST_F(GameSceneTest, LoadsTheLevelFromTheMessagesWithTheCarriedScore)
     EXPECT_EQ(game.getScoreText().getText(), "SCORE   1250");
 }
 
+// Two Level messages waiting at once: the last one is played (a level path
+// glued from both would end the game at once).
+TEST_F(GameSceneTest, OfTwoQueuedLevelsTheLastIsPlayed)
+{
+    harness::LevelText losing;
+    losing.rows = LosingBoard;
+    harness::writeLevel(2, losing);
+    harness::LevelText switches;
+    switches.rows = SwitchBoard;
+    harness::writeLevel(3, switches);
+    MessageQueue& queue = MessageQueue::instance();
+    queue.push(Channel::Application, Message::changeScene("game"));
+    queue.push(Channel::Game, Message::level(2));
+    queue.push(Channel::Game, Message::level(3));
+    queue.push(Channel::Game, Message::score(40));
+    harness::steps(2);
+    EXPECT_EQ(harness::currentScene(), "game");
+    const SceneGame& game = harness::gameScene();
+    EXPECT_EQ(game.getState().levelNumber, 3);
+    EXPECT_EQ(game.getState().switches.size(), 4u);
+    EXPECT_EQ(game.getState().score, 40);
+    EXPECT_TRUE(recorder->getScores().empty());
+}
+
 TEST_F(GameSceneTest, HoldingStartPausesOnceAndAReleasedPressResumes)
 {
     SceneGame& game = enter(SwitchBoard);

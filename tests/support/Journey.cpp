@@ -1,6 +1,11 @@
 #include "Journey.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <string>
 
 #include "Application.h"
 #include "Harness.h"
@@ -24,6 +29,16 @@ int Journey::run(std::uint64_t maxSteps)
         tovi::RenderWindow::setJoystickReader(nullptr);  // no scripted pad: the dummy driver has no joystick
     harness::setStepScript([this](std::uint64_t) { onStep(); });
     workDirectory = harness::enterTempRunDir();
+    if (levelCount > 0) {
+        const std::string shipped = std::string(PALLETTO_RUN_DIR) + "/levels/";
+        if (unlink("levels") != 0 || mkdir("levels", 0755) != 0)
+            throw std::runtime_error("could not make an own levels/ folder");
+        for (int n = 1; n <= levelCount; ++n) {
+            const std::string name = std::to_string(n) + ".lvl";
+            if (symlink((shipped + name).c_str(), ("levels/" + name).c_str()) != 0)
+                throw std::runtime_error("could not link levels/" + name);
+        }
+    }
     char name[] = "palletto";
     char* argv[] = {name, nullptr};
     return programMain(1, argv);

@@ -32,6 +32,9 @@ public:
     // directory that sees the real media/ and levels/. Returns main's status;
     // after maxSteps an SDL quit ends a journey that went astray.
     int run(std::uint64_t maxSteps);
+    // The run folder's levels/ holds only the first count shipped levels
+    // (call before run).
+    void shipOnly(int count) { levelCount = count; }
 
     // Buttons held for two steps (long enough for an update to see them), then
     // released for two.
@@ -60,6 +63,7 @@ private:
     std::uint64_t stepNumber = 0;
     std::uint64_t limit = 0;
     std::string workDirectory;
+    int levelCount = 0;
 };
 
 }  // namespace journey
