@@ -9,6 +9,8 @@
 
 #include "RenderWindow.h"
 
+struct SDL_KeyboardEvent;
+
 namespace tovi {
 
 class Animation;
@@ -45,6 +47,8 @@ public:
     RenderWindow& getWindow() { return window; }
     Timer* getTimer() const { return timer; }
     int getVolume() const { return volume; }
+    // A volume from 0 to 128 (clamped), applied to the mixer.
+    void setVolume(int volume_);
     bool isRunning() const { return running; }
     // Timer time, in whole milliseconds, at which the next update step is due.
     std::uint64_t getNextStepTime() const { return stepDue(stepIndex); }
@@ -68,6 +72,10 @@ public:
     void setReadoutDrawer(ReadoutDrawer drawer) { readoutDrawer = std::move(drawer); }
     float getFramesPerSecond() const { return fps; }
 
+    // Called when the player has changed a setting worth keeping: the volume
+    // (once the volume key is let go) or fullscreen.
+    void setSettingsHook(std::function<void()> hook) { settingsHook = std::move(hook); }
+
     // Called at the start of every update step; lets a harness script input per step.
     void setStepHook(std::function<void()> hook) { stepHook = std::move(hook); }
 
@@ -84,6 +92,9 @@ private:
     bool frameAllowed(std::uint64_t now) const;
     void applyVolume();
     void volumeKeys();
+    void settingsChanged();
+    // F11 and Alt+Enter; true when the key was one of them.
+    bool fullscreenKey(const SDL_KeyboardEvent& key);
     void updateReadout();
 
     RenderWindow window;
@@ -114,6 +125,8 @@ private:
     bool readoutTimed;
     ReadoutDrawer readoutDrawer;
     std::function<void()> stepHook;
+    std::function<void()> settingsHook;
+    bool volumeChanging;
 };
 
 }  // namespace tovi

@@ -231,6 +231,10 @@ void SceneGame::setScoreText()
 void SceneGame::readButtons()
 {
     const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    // A player who turned to another window, or minimised this one, is not
+    // watching the crates: the level waits until they resume it themselves.
+    if (window.hasLostFocus() && !paused && !isEnding())
+        setPaused(true);
     if (window.isButtonDown(tovi::Button::Start)) {
         if (!startLatch && !isEnding())
             setPaused(!paused);
@@ -392,7 +396,9 @@ void SceneGame::setPaused(bool p)
         return;
     }
     pauseButton.setImage(picture("button pause active"));
-    showOverlay("text paused");
+    // The banner names the keys of the keyboard, or the buttons of a pad or the handheld.
+    const bool keys = tovi::Application::instance().getWindow().getControls() == tovi::Controls::Keyboard;
+    showOverlay(keys ? "text paused keys" : "text paused");
 }
 
 void SceneGame::quit()
