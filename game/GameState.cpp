@@ -92,7 +92,7 @@ void releaseBoard(GameState& state)
 
 void turnSwitch(BoardObject& switchObject) { switchObject.switchState = !switchObject.switchState; }
 
-bool isLevelFailed(const GameState& state) { return state.lostCount > 4; }
+bool isLevelFailed(const GameState& state) { return state.lostCount >= Lives; }
 
 bool isLevelWon(const GameState& state)
 {

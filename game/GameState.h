@@ -9,6 +9,9 @@
 #include "LevelData.h"
 #include "Vector2f.h"
 
+// Crates a player may lose in a level: the fifth lost one ends it.
+const int Lives = 5;
+
 // What a pass of the rules did that the player hears.
 enum class Cue { CrateOut, TruckBack, TruckDrive, Point, Life };
 
@@ -65,7 +68,7 @@ void releaseBoard(GameState& state);
 // Throws a switch: the crates that reach it from now on turn the other way.
 void turnSwitch(BoardObject& switchObject);
 
-// The level ends as failed at the fifth lost crate.
+// The level ends as failed when every life is lost.
 bool isLevelFailed(const GameState& state);
 
 // The level is won once no truck visit is left, no truck holds crates and no
