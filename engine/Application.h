@@ -54,6 +54,8 @@ public:
     std::uint16_t getButtons() const { return buttons; }
 
     void registerScene(Scene* scene);
+    // The scene startLoop shows first; the game names it as it registers its scenes.
+    void setFirstScene(const std::string& name) { firstScene = name; }
     // The scene registered under the name, or none.
     Scene* findScene(const std::string& name) const;
     void changeScene(const std::string& name);
@@ -96,6 +98,7 @@ private:
     int volume;
     std::string caption;
     Scene* currentScene;
+    std::string firstScene;
     std::map<std::string, Scene*> scenes;
     std::list<Animation*> animations;
     std::uint16_t buttons;
