@@ -3,16 +3,31 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "ColourKey.h"
 #include "Rect.h"
 #include "SdlRect.h"
 
 namespace tovi {
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// Every picture of the browser's SDL is a canvas.
+EM_JS(void, copyCanvas, (const SDL_Surface* source, const SDL_Surface* target, int x, int y, int w, int h),
+      { SDL.surfaces[target].ctx.drawImage(SDL.surfaces[source].canvas, x, y, w, h, 0, 0, w, h); });
+}  // namespace
+#endif
+
+std::uint64_t Image::changes = 0;
+
 Image::~Image() { release(); }
 
 void Image::release()
 {
+    ++changes;
     if (surface) {
         SDL_FreeSurface(surface);
         surface = nullptr;
@@ -58,6 +73,7 @@ bool Image::copy(SDL_Surface* source, const Rect& area)
 {
     if (!source || area.isEmpty())
         return false;
+    ++changes;
     if (!surface || surface->w != area.w || surface->h != area.h ||
         surface->format->BitsPerPixel != source->format->BitsPerPixel) {
         release();
@@ -67,8 +83,77 @@ bool Image::copy(SDL_Surface* source, const Rect& area)
         if (!surface)
             return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's SDL follows a blit onto a picture by reading all its
+    // pixels back into memory, with a warning. A copy is only drawn, never
+    // read, so the canvases alone are copied.
+    copyCanvas(source, surface, area.x, area.y, area.w, area.h);
+    return true;
+#else
     SDL_Rect from = toSdl(area);
     return SDL_BlitSurface(source, &from, surface, nullptr) == 0;
+#endif
+}
+
+namespace {
+
+Uint32 pixelAt(const SDL_Surface* surface, int x, int y)
+{
+    const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    if (surface->format->BytesPerPixel == 2)
+        return reinterpret_cast<const Uint16*>(row)[x];
+    return reinterpret_cast<const Uint32*>(row)[x];
+}
+
+void setPixel(SDL_Surface* surface, int x, int y, Uint32 pixel)
+{
+    Uint8* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    if (surface->format->BytesPerPixel == 2)
+        reinterpret_cast<Uint16*>(row)[x] = static_cast<Uint16>(pixel);
+    else
+        reinterpret_cast<Uint32*>(row)[x] = pixel;
+}
+
+}  // namespace
+
+bool Image::shrink(const Image& source, int factor)
+{
+    SDL_Surface* from = source.surface;
+    if (!from || factor < 1 || from->w < factor || from->h < factor || from == surface)
+        return false;
+    const int bytes = from->format->BytesPerPixel;
+    if (bytes != 2 && bytes != 4)
+        return false;
+    release();
+    const SDL_PixelFormat* format = from->format;
+    surface = SDL_CreateRGBSurface(SDL_SWSURFACE, from->w / factor, from->h / factor, format->BitsPerPixel,
+                                   format->Rmask, format->Gmask, format->Bmask, format->Amask);
+    if (!surface)
+        return false;
+    if (SDL_LockSurface(from) != 0) {
+        release();
+        return false;
+    }
+    const int count = factor * factor;
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int i = 0; i < count; ++i) {
+                Uint8 pr = 0, pg = 0, pb = 0;
+                SDL_GetRGB(pixelAt(from, x * factor + i % factor, y * factor + i / factor), from->format, &pr, &pg,
+                           &pb);
+                r += pr;
+                g += pg;
+                b += pb;
+            }
+            const Uint32 mean =
+                SDL_MapRGB(surface->format, static_cast<Uint8>((r + count / 2) / count),
+                           static_cast<Uint8>((g + count / 2) / count), static_cast<Uint8>((b + count / 2) / count));
+            setPixel(surface, x, y, mean | format->Amask);
+        }
+    }
+    SDL_UnlockSurface(from);
+    return true;
 }
 
 int Image::getWidth() const { return surface ? surface->w : 0; }

@@ -22,14 +22,23 @@ public:
     // Becomes a plain copy of an area of the surface (which must lie inside
     // it): same format, no colour key; false without a surface or memory.
     bool copy(SDL_Surface* source, const Rect& area);
+    // Becomes the source made factor times smaller, each pixel the mean of a
+    // factor x factor block: same format, no colour key. False without a
+    // source of at least one block, for a format of other than 2 or 4 bytes a
+    // pixel, or without memory.
+    bool shrink(const Image& source, int factor);
     int getWidth() const;
     int getHeight() const;
     SDL_Surface* getSurface() const { return surface; }
+    // Grows whenever the pixels of any image change (loaded, copied, freed):
+    // the same draws of the same images make the same picture while it stays.
+    static std::uint64_t changeCount() { return changes; }
 
 private:
     void release();
 
     SDL_Surface* surface;
+    static std::uint64_t changes;
 };
 
 }  // namespace tovi

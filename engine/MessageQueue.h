@@ -12,6 +12,10 @@ enum class MessageKind : int {
     Quit = 2,
     Level = 3,
     Score = 4,
+    // To the game: the level is played alone, as practice.
+    Practice = 5,
+    // To the level select: how a practised level ended (a PracticeOutcome).
+    Outcome = 6,
 };
 
 // Who drains which channel.
@@ -19,6 +23,7 @@ namespace Channel {
 constexpr int Application = 0;
 constexpr int Game = 1;
 constexpr int Highscore = 2;
+constexpr int Levels = 3;
 }  // namespace Channel
 
 class Message {
@@ -28,6 +33,8 @@ public:
     static Message finalScore(std::int32_t value) { return Message(MessageKind::FinalScore, std::string(), value); }
     static Message level(std::int32_t value) { return Message(MessageKind::Level, std::string(), value); }
     static Message score(std::int32_t value) { return Message(MessageKind::Score, std::string(), value); }
+    static Message practice() { return Message(MessageKind::Practice, std::string(), 0); }
+    static Message outcome(std::int32_t value) { return Message(MessageKind::Outcome, std::string(), value); }
 
     virtual ~Message() = default;
     Message(const Message&) = default;
@@ -36,7 +43,7 @@ public:
     MessageKind getKind() const { return kind; }
     // The scene name of a ChangeScene message; empty for the other kinds.
     const std::string& getText() const { return text; }
-    // The value of FinalScore, Level and Score; 0 for the other kinds.
+    // The value of FinalScore, Level, Score and Outcome; 0 for the other kinds.
     std::int32_t getValue() const { return value; }
 
 private:

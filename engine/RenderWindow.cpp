@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "FrameRecord.h"
 #include "Image.h"
 #include "Rect.h"
 #include "ScreenChanges.h"
@@ -21,7 +22,8 @@ namespace {
 
 // Copies the sprite's picture onto the screen where the sprite's bounds put
 // it, only inside clip when one is given; SDL cuts it to the screen's edges.
-void blitSprite(const Sprite& sprite, SDL_Surface* target, const Rect* clip)
+// With a record the copy is kept there, to be played at the flip.
+void blitSprite(const Sprite& sprite, SDL_Surface* target, const Rect* clip, FrameRecord* record)
 {
     const Image* image = sprite.getImage();
     if (!target || !image || !image->getSurface())
@@ -35,14 +37,34 @@ void blitSprite(const Sprite& sprite, SDL_Surface* target, const Rect* clip)
         return;
     SDL_Rect destination = toSdl(place);
     if (!clip) {
-        SDL_BlitSurface(image->getSurface(), nullptr, target, &destination);
+        if (record)
+            record->add({image->getSurface(), Rect(0, 0, image->getWidth(), image->getHeight()), place, 0});
+        else
+            SDL_BlitSurface(image->getSurface(), nullptr, target, &destination);
         return;
     }
     // A clip is a part of the picture: a source rectangle, not a clip
     // rectangle on the screen, which the browser's SDL does not honour.
-    SDL_Rect part = toSdl(Rect(shown.x - place.x, shown.y - place.y, shown.w, shown.h));
+    const Rect partOfPicture(shown.x - place.x, shown.y - place.y, shown.w, shown.h);
+    if (record) {
+        record->add({image->getSurface(), partOfPicture, shown, 0});
+        return;
+    }
+    SDL_Rect part = toSdl(partOfPicture);
     destination = toSdl(shown);
     SDL_BlitSurface(image->getSurface(), &part, target, &destination);
+}
+
+// Plays one recorded draw onto the screen.
+void playDraw(SDL_Surface* screen, const FrameRecord::Draw& draw)
+{
+    SDL_Rect place = toSdl(draw.place);
+    if (!draw.picture) {
+        SDL_FillRect(screen, &place, draw.colour);
+        return;
+    }
+    SDL_Rect part = toSdl(draw.part);
+    SDL_BlitSurface(static_cast<SDL_Surface*>(const_cast<void*>(draw.picture)), &part, screen, &place);
 }
 
 RenderWindow::JoystickReader& joystickReader()
@@ -103,6 +125,14 @@ char typedCharacter(int key, std::uint16_t character)
         return static_cast<char>(character);
     return 0;
 }
+
+#ifdef __EMSCRIPTEN__
+
+// The page's canvas is the only driver, and always shown.
+bool visibleDriver(std::string&) { return true; }
+
+#else
+
 // Video drivers that show nobody a picture. SDL falls back to them on its own
 // when it finds no display: classic SDL to drawing in the terminal with
 // characters, SDL 2 under the compatibility library to drawing into memory.
@@ -135,11 +165,6 @@ bool askedFor(const std::string& driver)
 // and benchmarks do. Otherwise why not is put in reason.
 bool visibleDriver(std::string& reason)
 {
-#ifdef __EMSCRIPTEN__
-    // The page's canvas is the only driver.
-    (void)reason;
-    return true;
-#else
     char name[64] = "";
     if (!SDL_VideoDriverName(name, sizeof name))
         return true;
@@ -154,8 +179,8 @@ bool visibleDriver(std::string& reason)
         }
     }
     return true;
-#endif
 }
+#endif
 
 }  // namespace
 
@@ -163,8 +188,8 @@ void RenderWindow::setJoystickReader(JoystickReader reader) { joystickReader() =
 
 RenderWindow::RenderWindow()
     : pointerX(0.0f), pointerY(0.0f), pointerDown(false), buttons(0), joystick(nullptr), screen(nullptr), sound(false),
-      convertsOnFlip(false), pressedInDrain(false), releasePending(false), heldKeys(0), tappedKeyButtons(0),
-      joystickPresses(0), textEntry(false)
+      convertsOnFlip(false), recordsFrames(false), changedFrames(0), pressedInDrain(false), releasePending(false),
+      heldKeys(0), tappedKeyButtons(0), joystickPresses(0), textEntry(false)
 {
 }
 
@@ -208,6 +233,10 @@ bool RenderWindow::create(int width, int height, int bitsPerPixel, const std::st
     // A display without this depth converts every frame (SDL keeps a shadow
     // of the screen in the depth asked for and converts what is sent).
     convertsOnFlip = SDL_VideoModeOK(width, height, bitsPerPixel, 0) != bitsPerPixel;
+#ifdef __EMSCRIPTEN__
+    // The browser's screen is the page's canvas, which every draw repaints.
+    recordsFrames = true;
+#endif
     resendWholeFrame();
     SDL_ShowCursor(0);
     SDL_WM_SetCaption(caption.c_str(), nullptr);
@@ -237,29 +266,59 @@ void RenderWindow::clear(int red, int green, int blue)
         return;
     const Uint32 colour = SDL_MapRGB(screen->format, static_cast<Uint8>(red & 0xFF), static_cast<Uint8>(green & 0xFF),
                                      static_cast<Uint8>(blue & 0xFF));
-    SDL_FillRect(screen, nullptr, colour);
+    if (recordsFrames)
+        frames.add({nullptr, Rect(), Rect(0, 0, screen->w, screen->h), colour});
+    else
+        SDL_FillRect(screen, nullptr, colour);
 }
 
-void RenderWindow::draw(const Sprite& sprite) { blitSprite(sprite, screen, nullptr); }
+void RenderWindow::draw(const Sprite& sprite)
+{
+    blitSprite(sprite, screen, nullptr, recordsFrames ? &frames : nullptr);
+}
 
-void RenderWindow::draw(const Sprite& sprite, const Rect& clip) { blitSprite(sprite, screen, &clip); }
+void RenderWindow::draw(const Sprite& sprite, const Rect& clip)
+{
+    blitSprite(sprite, screen, &clip, recordsFrames ? &frames : nullptr);
+}
+
+void RenderWindow::fill(const Rect& area, int red, int green, int blue)
+{
+    if (!screen || area.isEmpty())
+        return;
+    SDL_Rect place = toSdl(area);
+    SDL_FillRect(
+        screen, &place,
+        SDL_MapRGB(screen->format, static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue)));
+}
 
 bool RenderWindow::capture(Image& picture) const
 {
-    return screen && picture.copy(screen, Rect(0, 0, screen->w, screen->h));
+    return screen && capture(picture, Rect(0, 0, screen->w, screen->h));
 }
 
 bool RenderWindow::capture(Image& picture, const Rect& area) const
 {
-    return screen && picture.copy(screen, area.intersection(Rect(0, 0, screen->w, screen->h)));
+    if (!screen)
+        return false;
+    // What is read back must be on the screen.
+    if (recordsFrames)
+        frames.playUnplayed([this](const FrameRecord::Draw& draw) { playDraw(screen, draw); });
+    return picture.copy(screen, area.intersection(Rect(0, 0, screen->w, screen->h)));
 }
 
 void RenderWindow::flip()
 {
     if (!screen)
         return;
+    if (recordsFrames) {
+        if (frames.finish(Image::changeCount(), [this](const FrameRecord::Draw& draw) { playDraw(screen, draw); }))
+            ++changedFrames;
+        return;
+    }
     if (!convertsOnFlip) {
         SDL_Flip(screen);
+        ++changedFrames;
         return;
     }
     // Every pixel sent is converted to the display's format: only what
@@ -272,8 +331,10 @@ void RenderWindow::flip()
     std::vector<SDL_Rect> areas;
     for (const Rect& area : changed)
         areas.push_back(toSdl(area));
-    if (!areas.empty())
+    if (!areas.empty()) {
         SDL_UpdateRects(screen, static_cast<int>(areas.size()), areas.data());
+        ++changedFrames;
+    }
 }
 
 void RenderWindow::setTextEntry(bool on)

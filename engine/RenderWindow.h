@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Button.h"
+#include "FrameRecord.h"
 #include "ScreenChanges.h"
 
 struct SDL_Surface;
@@ -44,14 +45,24 @@ public:
     bool hasSound() const { return sound; }
 
     void clear(int red, int green, int blue);
+    // Fills the part of area that lies on the screen with one colour.
+    void fill(const Rect& area, int red, int green, int blue);
     void draw(const Sprite& sprite);
     // Draws only the part of the sprite that lies inside clip.
     void draw(const Sprite& sprite, const Rect& clip);
     // Shows the frame drawn. Where the display converts every pixel sent,
-    // only the parts changed since the last frame are sent.
+    // only the parts changed since the last frame are sent; where every draw
+    // repaints the display (a browser's canvas), the draws are kept until the
+    // flip and sent only when they differ from the last frame's.
     void flip();
+    // The number of flips so far that changed what the display shows.
+    std::uint64_t getChangedFrames() const { return changedFrames; }
     // The next flip sends the whole frame, changed or not.
-    void resendWholeFrame() { changes = ScreenChanges(); }
+    void resendWholeFrame()
+    {
+        changes = ScreenChanges();
+        frames.forget();
+    }
     // Keeps what the screen shows now in picture, to be drawn again later as
     // one sprite; false when there is no screen or no memory for the copy.
     bool capture(Image& picture) const;
@@ -111,6 +122,10 @@ private:
     bool sound;
     bool convertsOnFlip;
     ScreenChanges changes;
+    bool recordsFrames;
+    // Played onto the screen before it is read back, hence mutable.
+    mutable FrameRecord frames;
+    std::uint64_t changedFrames;
 
     // Input gathered from events between polls.
     bool pressedInDrain;

@@ -22,6 +22,7 @@ void scoreCrate(GameState& state, const BoardObject& crate)
     // rather than overflowing.
     const int room = std::numeric_limits<int>::max() - state.score;
     state.score += std::min(crate.points, room);
+    ++state.deliveredCount;
     tovi::Image& picture = ResourceManager::instance().getImage("star");
     const int stars = crate.points / 8 + 4;
     for (int i = 0; i < stars; ++i) {

@@ -15,6 +15,9 @@ const int Lives = 5;
 // What a pass of the rules did that the player hears.
 enum class Cue { CrateOut, TruckBack, TruckDrive, Point, Life };
 
+// Lives a level starts with; the level fails when they are all lost.
+constexpr int Lives = 5;
+
 struct GameState {
     virtual ~GameState() = default;
 
@@ -35,6 +38,8 @@ struct GameState {
     std::list<HudIcon*> icons;
     int score = 0;
     int lostCount = 0;
+    // Crates delivered to the gate of their colour in this level.
+    int deliveredCount = 0;
     int levelNumber = 0;
     BoardObject* selectedSwitch = nullptr;
     // Counts the boards buildBoard has made: a new board may reuse the old

@@ -10,6 +10,7 @@
 #include "LevelData.h"
 #include "MessageQueue.h"
 #include "Music.h"
+#include "Progress.h"
 #include "RenderWindow.h"
 #include "ResourceManager.h"
 
@@ -42,7 +43,8 @@ SceneGame* gameScene = new SceneGame();
 
 SceneGame::SceneGame()
     : tovi::Scene("game"), paused(false), endPhase(EndPhase::Playing), outcome(Outcome::Won), endTimer(0),
-      overlay(nullptr), touchLatch(false), startLatch(false), actionLatch(false), repeatCounter(0), heldDirections(0)
+      startScore(0), newBest(false), practice(false), overlay(nullptr), touchLatch(false), startLatch(false),
+      actionLatch(false), repeatCounter(0), heldDirections(0)
 {
     state.level.cratesPerTruck = 10;
     state.level.truckDelay = 500;
@@ -60,6 +62,7 @@ void SceneGame::load()
     state.screenHeight = application.getHeight();
 
     state.score = 0;
+    practice = false;
     std::string path;
     MessageQueue& queue = MessageQueue::instance();
     while (queue.hasMessages(Channel::Game)) {
@@ -70,17 +73,21 @@ void SceneGame::load()
             path = "levels/" + std::to_string(message.getValue()) + ".lvl";
         } else if (message.getKind() == MessageKind::Score) {
             state.score = message.getValue();
+        } else if (message.getKind() == MessageKind::Practice) {
+            practice = true;
         }
         queue.pop(Channel::Game);
     }
+    startScore = state.score;
 
     LevelData fresh;
     loadLevelFile(fresh, path);
     state.level = fresh;
     if (state.level.tiles.empty()) {
         // No such level: the game is over, and the switch is handled in this same message drain.
-        queue.push(Channel::Application, Message::changeScene("highscore"));
-        queue.push(Channel::Highscore, Message::finalScore(state.score));
+        leave(PracticeOutcome::Quit);
+    } else if (!practice) {
+        reachLevel(state.levelNumber);
     }
     buildBoard(state);
 
@@ -128,6 +135,8 @@ void SceneGame::load()
     startLatch = true;
     actionLatch = true;
     state.lostCount = 0;
+    state.deliveredCount = 0;
+    newBest = false;
     repeatCounter = stepsOf(CursorRepeat);
     // A direction still held from the previous level is no new press.
     heldDirections = 15;
@@ -189,8 +198,14 @@ void SceneGame::update()
 
     touchLatch = pointerDown;
 
-    if (isLevelWon(state) && !isEnding())
+    if (isLevelWon(state) && !isEnding()) {
+        LevelResult result;
+        result.score = state.score - startScore;
+        result.crates = state.deliveredCount;
+        result.lives = Lives - state.lostCount;
+        newBest = recordWin(state.levelNumber, result);
         beginEnding(Outcome::Won);
+    }
 }
 
 void SceneGame::playCues()
@@ -340,13 +355,29 @@ void SceneGame::runEndSequence()
         return;
     MessageQueue& queue = MessageQueue::instance();
     if (!won) {
-        queue.push(Channel::Application, Message::changeScene("highscore"));
-        queue.push(Channel::Highscore, Message::finalScore(state.score));
+        leave(outcome == Outcome::Quit ? PracticeOutcome::Quit : PracticeOutcome::Failed);
+    } else if (practice) {
+        leave(newBest ? PracticeOutcome::NewBest : PracticeOutcome::Won);
     } else {
         queue.push(Channel::Application, Message::changeScene("game"));
         queue.push(Channel::Game, Message::level(state.levelNumber + 1));
         queue.push(Channel::Game, Message::score(state.score));
     }
+}
+
+void SceneGame::leave(PracticeOutcome how)
+{
+    MessageQueue& queue = MessageQueue::instance();
+    if (!practice) {
+        queue.push(Channel::Application, Message::changeScene("highscore"));
+        queue.push(Channel::Highscore, Message::finalScore(state.score));
+        return;
+    }
+    // Practice scores never reach the table: the level select shows them instead.
+    queue.push(Channel::Application, Message::changeScene("levels"));
+    queue.push(Channel::Levels, Message::level(state.levelNumber));
+    queue.push(Channel::Levels, Message::score(state.score - startScore));
+    queue.push(Channel::Levels, Message::outcome(static_cast<int>(how)));
 }
 
 void SceneGame::setPaused(bool p)

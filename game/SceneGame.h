@@ -4,6 +4,7 @@
 #include "Animation.h"
 #include "BoardView.h"
 #include "GameState.h"
+#include "Progress.h"
 #include "Scene.h"
 #include "Sound.h"
 #include "Sprite.h"
@@ -39,6 +40,10 @@ public:
     bool isPaused() const { return paused; }
     bool isEnding() const { return endPhase != EndPhase::Playing; }
     bool isWon() const { return outcome == Outcome::Won; }
+    // Whether the level just won beat the best result kept for it.
+    bool isNewBest() const { return newBest; }
+    // A practised level: played alone, it returns to the level select and never reaches the high score table.
+    bool isPractice() const { return practice; }
     int getEndTimer() const { return endTimer; }
     const tovi::Sprite& getPauseButton() const { return pauseButton; }
     const tovi::Sprite& getQuitButton() const { return quitButton; }
@@ -58,6 +63,8 @@ private:
     void playCues();
     // Shows the score and tells the rules where its line ends.
     void setScoreText();
+    // Goes to the high score table with the score, or back to the level select with the outcome of a practice.
+    void leave(PracticeOutcome how);
     // Replaces the overlay with a picture that starts just above the screen and glides to its middle.
     void showOverlay(const char* picture);
     void dropOverlay();
@@ -67,6 +74,10 @@ private:
     EndPhase endPhase;
     Outcome outcome;
     int endTimer;
+    // The score the level started with: what it adds is its own result.
+    int startScore;
+    bool newBest;
+    bool practice;
     tovi::Sprite pauseButton;
     tovi::Sprite quitButton;
     tovi::Sprite* overlay;

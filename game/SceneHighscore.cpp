@@ -14,11 +14,35 @@ const Button ExitButtons[] = {Button::Start, Button::Select, Button::B, Button::
 
 SceneHighscore* highscore = new SceneHighscore();
 
+// Pixels left free between a name and its score.
+constexpr int ColumnGap = 10;
+
+// The longest beginning of name that drawn at size fits in room pixels: a
+// name from the file may be thousands of bytes long, and would paint over its
+// score and off the screen. Only what is shown is cut; the file keeps the name.
+std::string fitted(const std::string& name, int size, int room)
+{
+    int advance[256];
+    bool measured[256] = {};
+    int pen = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(name[i]);
+        if (!measured[byte]) {
+            advance[byte] = Text(std::string(1, name[i]), 0.0f, 0.0f, size).getWidth();
+            measured[byte] = true;
+        }
+        pen += advance[byte];
+        if (pen > room)
+            return name.substr(0, i);
+    }
+    return name;
+}
+
 }  // namespace
 
 SceneHighscore::SceneHighscore()
-    : tovi::Scene("highscore"), buttonLatch(true), newEntry(nullptr), newEntryText(nullptr), saveAllowed(true),
-      title(" ", 0.0f, 0.0f, Small), blinkTimer(0)
+    : tovi::Scene("highscore"), buttonLatch(true), newEntry(nullptr), newEntryText(nullptr), newEntryRoom(0),
+      saveAllowed(true), title(" ", 0.0f, 0.0f, Small), blinkTimer(0)
 {
 }
 
@@ -32,6 +56,7 @@ void SceneHighscore::load()
     keyboard.reset();
     newEntry = nullptr;
     newEntryText = nullptr;
+    newEntryRoom = 0;
     background = tovi::Sprite(&resources.getImage("general"));
     background.setPosition(0.0f, 0.0f);
 
@@ -66,11 +91,15 @@ void SceneHighscore::load()
             break;
         const float y = static_cast<float>(35 + 20 * i);
         rows.emplace_back(new Text(std::to_string(i + 1) + ".", 30.0f, y, Medium));
-        rows.emplace_back(new Text(entry->name, 60.0f, y, Medium));
-        if (entry.get() == newEntry)
-            newEntryText = rows.back().get();
         Text* score = new Text(formatScore(entry->score), 0.0f, 0.0f, Medium);
-        score->setPosition(static_cast<float>(application.getWidth() - score->getWidth() - 30), y);
+        const int scoreX = application.getWidth() - score->getWidth() - 30;
+        score->setPosition(static_cast<float>(scoreX), y);
+        const int room = scoreX - NameX - ColumnGap;
+        rows.emplace_back(new Text(fitted(entry->name, Medium, room), static_cast<float>(NameX), y, Medium));
+        if (entry.get() == newEntry) {
+            newEntryText = rows.back().get();
+            newEntryRoom = room;
+        }
         rows.emplace_back(score);
         ++i;
     }
@@ -92,7 +121,7 @@ void SceneHighscore::finishNaming()
 {
     newEntry->name = keyboard->getText();
     if (newEntryText)
-        newEntryText->setText(newEntry->name);
+        newEntryText->setText(fitted(newEntry->name, Medium, newEntryRoom));
     keyboard->deactivate();
     buttonLatch = true;
     blinkTimer = static_cast<int>(5.0f * tovi::Application::instance().getUpdateRate());

@@ -16,6 +16,8 @@ class SceneHighscore : public tovi::Scene {
 public:
     static constexpr const char* FileName = "highscores.plh";
     static constexpr int NameLength = 14;
+    // Where the name column starts; each name ends before its score.
+    static constexpr int NameX = 60;
 
     SceneHighscore();
 
@@ -41,6 +43,8 @@ private:
     std::unique_ptr<Keyboard> keyboard;
     HighscoreEntry* newEntry;
     Text* newEntryText;
+    // Pixels the new name may take on its row.
+    int newEntryRoom;
     HighscoreTable table;
     // False when this visit found a file it could not read.
     bool saveAllowed;

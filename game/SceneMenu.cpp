@@ -5,13 +5,7 @@
 #include "ResourceManager.h"
 
 namespace {
-// Where the item labels of the title picture lie: a column of equal bands.
-constexpr float ItemLeft = 18.0f;
-constexpr float ItemRight = 104.0f;
-constexpr float ItemTop = 79.0f;
-constexpr float ItemHeight = 37.0f;
-
-enum Item { Play = 0, HowToPlay = 1, Highscore = 2, Quit = 3 };
+enum Item { Play = 0, Levels = 1, HowToPlay = 2, Highscore = 3, Quit = 4 };
 
 SceneMenu* menuScene = new SceneMenu();
 }  // namespace
@@ -25,7 +19,7 @@ void SceneMenu::load()
     // Whatever left the previous screen may still be held: it must be let go first.
     pointerLatch = true;
     buttonLatch = true;
-    items = {"Play", "How to Play", "Highscore", "Quit"};
+    items = {"Play", "Levels", "How to Play", "Highscore", "Quit"};
     background = tovi::Sprite(&resources.getImage("title"));
     highlight = tovi::Sprite(&resources.getImage("menu selected"));
     click = tovi::Sound(&resources.getSoundBuffer("click"));
@@ -108,6 +102,7 @@ void SceneMenu::confirm(int item)
         queue.push(Channel::Game, Message::score(0));
         ResourceManager::instance().getMusic("menu").stop();
         break;
+    case Levels: queue.push(Channel::Application, Message::changeScene("levels")); break;
     case HowToPlay: queue.push(Channel::Application, Message::changeScene("howtoplay")); break;
     case Highscore: queue.push(Channel::Application, Message::changeScene("highscore")); break;
     case Quit:

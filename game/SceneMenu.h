@@ -1,4 +1,4 @@
-// Main menu: four items chosen with the pad or a tap, and the menu music.
+// Main menu: five items chosen with the pad or a tap, and the menu music.
 #pragma once
 
 #include <string>
@@ -16,6 +16,13 @@ public:
     void unload() override;
     void update() override;
     void draw() override;
+
+    // Where the item labels of the title picture lie: a column of equal bands
+    // (tools/mediagen draws the title to match).
+    static constexpr float ItemLeft = 18.0f;
+    static constexpr float ItemRight = 104.0f;
+    static constexpr float ItemTop = 79.0f;
+    static constexpr float ItemHeight = 32.0f;
 
     // Index of the highlighted item, or -1 for none.
     int getSelection() const { return selection; }

@@ -15,6 +15,7 @@
 #include "Button.h"
 #include "Keyboard.h"
 #include "Music.h"
+#include "Progress.h"
 #include "Random.h"
 #include "ResourceManager.h"
 #include "SceneGame.h"
@@ -65,6 +66,8 @@ struct GameRoad : Road {
     bool touch;
     int menuVisits = 0;
     int levelOneScore = -1;
+    int levelOneLives = -1;
+    int levelOneCrates = -1;
     int levelTwoStartScore = -1;
     int levelTwoLost = 0;
     bool keyboardSeen = false;
@@ -88,9 +91,9 @@ struct GameRoad : Road {
             if (menuVisits == 1) {
                 touch ? j.tap(60, 90) : (j.press(mask(Button::Down)), j.press(mask(Button::B)));
             } else if (touch) {
-                j.tap(60, 79 + 37 * 3 + 18);  // "Quit"
+                j.tap(60, 79 + 32 * 4 + 16);  // "Quit"
             } else {
-                for (int i = 0; i < 4; ++i)
+                for (int i = 0; i < 5; ++i)
                     j.press(mask(Button::Down));
                 j.press(mask(Button::B));
             }
@@ -124,8 +127,11 @@ struct GameRoad : Road {
                 j.wait(20);
                 return;
             }
-            if (game().isEnding() && game().isWon())
+            if (game().isEnding() && game().isWon()) {
                 levelOneScore = state.score;
+                levelOneLives = Lives - state.lostCount;
+                levelOneCrates = state.deliveredCount;
+            }
             if (const BoardObject* urgent = player.choose()) {
                 const tovi::Vector2f point = boardToScreen(urgent->position);
                 j.tap(static_cast<int>(point.x), static_cast<int>(point.y));
@@ -182,6 +188,17 @@ void expectTheWholeRoad(bool touch)
     EXPECT_TRUE(road.keyboardSeen);
     const std::string saved = fileText(journey.directory() + "/highscores.plh");
     EXPECT_NE(saved.find(std::to_string(road.finalScore) + "=QA\n"), std::string::npos) << saved;
+
+    // Level 2 was reached, and level 1's result is its best.
+    Progress progress;
+    ASSERT_EQ(progress.read(journey.directory() + "/" + Progress::FileName), Progress::FileState::Read);
+    EXPECT_EQ(progress.getReached(), 2);
+    ASSERT_NE(progress.best(1), nullptr);
+    EXPECT_EQ(progress.best(1)->score, road.levelOneScore);
+    EXPECT_EQ(progress.best(1)->lives, road.levelOneLives);
+    EXPECT_EQ(progress.best(1)->crates, road.levelOneCrates);
+    EXPECT_GT(road.levelOneCrates, 0);
+    EXPECT_EQ(progress.best(2), nullptr) << "a lost level is no result";
 
     // Every screen was shown: each name the game asked for is in the catalogue,
     // and every entry of the catalogue loaded from the shipped media.
@@ -387,8 +404,8 @@ TEST(GameJourney, TutorialAndBackKeepTheMenuMusicRunning)
                 acted = true;
                 ++menuVisits;
                 if (menuVisits == 1) {
-                    j.press(mask(Button::Down));
-                    j.press(mask(Button::Down));
+                    for (int i = 0; i < 3; ++i)
+                        j.press(mask(Button::Down));
                     j.press(mask(Button::B));
                 } else {
                     j.press(mask(Button::Start));

@@ -108,6 +108,24 @@ TEST(LevelCheck, EachFaultOfANumberOnceWithItsLine)
          keyed({{6, "cratespertruck=0"}, {8, "amountoftrucks=-1"}}),
          {"line 6: warning: \"cratespertruck\" is not above 0: trucks bring nothing",
           "line 8: warning: \"amountoftrucks\" is negative"}},
+        // A crate leaves its truck after one tile. Ten minutes are 60,000
+        // steps, and a unit of "cratespeed" is 1/10,000,000 tile a step: one
+        // tile in 60,000 steps takes 166.7 units.
+        {"a crate speed that never gets a crate off its truck",
+         keyed({{3, "cratespeed=1"}}),
+         {"line 3: warning: \"cratespeed\" is so slow that no crate leaves its truck within 10 minutes: the level "
+          "would hardly ever end"}},
+        {"a crate speed just too slow for 10 minutes",
+         keyed({{3, "cratespeed=166"}}),
+         {"line 3: warning: \"cratespeed\" is so slow that no crate leaves its truck within 10 minutes: the level "
+          "would hardly ever end"}},
+        {"a crate speed just fast enough", keyed({{3, "cratespeed=167"}}), {}},
+        {"no speed at first, but a growth that gets the crates going",
+         keyed({{3, "cratespeed=0"}, {5, "cratespeedincrement=1"}}),
+         {}},
+        {"no speed and no growth",
+         keyed({{3, "cratespeed=0"}}),
+         {"line 3: warning: \"cratespeed\" and \"cratespeedincrement\" are 0: crates never move"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> described;

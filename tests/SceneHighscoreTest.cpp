@@ -345,7 +345,9 @@ TEST_F(SceneHighscoreTest, OddLinesAndAnyBytesShowWithoutTrouble)
     spit("1=" + bytes + "\n2=" + std::string(bytes.rbegin(), bytes.rend()) + "\n");
     arriveWith(3);
     stepUntilSlidIn();
-    EXPECT_EQ(shownRows()[2], "3.|" + bytes + "|1");
+    const std::string shown = scene().getRows()[7]->getText();
+    EXPECT_EQ(bytes.compare(0, shown.size(), shown), 0) << "the name, cut to fit before its score";
+    EXPECT_GT(shown.size(), 40u);
     scripted::tap(250, 220);
     harness::steps(5);
     EXPECT_EQ(slurp(SceneHighscore::FileName).substr(0, 4), "3=\n2");
@@ -362,6 +364,37 @@ TEST_F(SceneHighscoreTest, AFailedSaveKeepsTheOldFileAndStillShowsTheName)
     scripted::tap(250, 220);  // Return
     EXPECT_EQ(shownRows()[0], "1.|A|30.000");
     EXPECT_EQ(slurp(SceneHighscore::FileName), DefaultFile);
+}
+
+// Names too wide for their row are cut before their score on the screen; the
+// file keeps them whole when a new name is saved.
+TEST_F(SceneHighscoreTest, NamesTooWideForTheirRowAreCutOnlyOnTheScreen)
+{
+    const std::string huge(4000, 'W');
+    const std::string table = "9000=" + huge + "\n8000=" + std::string(40, 'I') + "\n7000=SHORT\n";
+    spit(table);
+    arriveWith(8500);
+    stepUntilSlidIn();
+    const auto& rows = scene().getRows();
+    for (std::size_t i = 0; i + 2 < rows.size(); i += 3) {
+        const std::string shown = rows[i + 1]->getText();
+        const int room = static_cast<int>(rows[i + 2]->getPosition().x) - SceneHighscore::NameX;
+        const std::string& name = (*std::next(scene().getTable().getEntries().begin(), static_cast<long>(i / 3)))->name;
+        const auto width = [](const std::string& text) { return Text(text, 0.0f, 0.0f, Medium).getWidth(); };
+        EXPECT_EQ(name.compare(0, shown.size(), shown), 0) << "row " << i / 3 << ": the beginning of the name";
+        EXPECT_LT(width(shown), room) << "row " << i / 3 << " reaches its score";
+        // Cut only as far as needed: one more letter would not leave a gap.
+        if (shown.size() < name.size()) {
+            EXPECT_GE(width(shown + name[shown.size()]), room - 10) << "row " << i / 3 << " was cut too far";
+        }
+    }
+    EXPECT_EQ(rows[1]->getText().substr(0, 3), "WWW");
+    EXPECT_EQ(rows[10]->getText(), "SHORT");
+    scripted::tap(30, 160);   // A
+    scripted::tap(250, 220);  // Return
+    EXPECT_EQ(shownRows()[1], "2.|A|8.500");
+    EXPECT_EQ(slurp(SceneHighscore::FileName),
+              "9000=" + huge + "\n8500=A\n8000=" + std::string(40, 'I') + "\n7000=SHORT\n");
 }
 
 // Another game or program saves while a name is being entered: the name goes

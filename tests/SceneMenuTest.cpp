@@ -54,12 +54,12 @@ TEST_F(Menu, PadMovesOneItemPerPressWithoutWrapping)
     screens::release();
     for (int i = 0; i < 4; ++i)
         tap(Button::Down);
-    EXPECT_EQ(selection(), 3);
+    EXPECT_EQ(selection(), 4) << "Quit, the last item, keeps the highlight";
 
     // Down wins when both are pressed together.
     tap(Button::Up);
     screens::press(Button::Up | Button::Down);
-    EXPECT_EQ(selection(), 3);
+    EXPECT_EQ(selection(), 4);
     EXPECT_TRUE(screens::sceneRequests().empty()) << "moving never opens anything";
 }
 
@@ -102,9 +102,10 @@ TEST_F(Menu, EachItemOpensItsScreenWithBOrSelect)
         const char* scene;
     };
     const Case cases[] = {
-        {2, Button::B, "howtoplay"},
-        {3, Button::Select, "highscore"},
-        {4, Button::B, "credits"},
+        {2, Button::B, "levels"},
+        {3, Button::B, "howtoplay"},
+        {4, Button::Select, "highscore"},
+        {5, Button::B, "credits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -119,7 +120,7 @@ TEST_F(Menu, EachItemOpensItsScreenWithBOrSelect)
 
 TEST_F(Menu, StartOpensTheCreditsFromAnySelection)
 {
-    for (int downs = 0; downs <= 4; ++downs) {
+    for (int downs = 0; downs <= 5; ++downs) {
         SCOPED_TRACE(downs);
         screens::enter("menu");
         for (int i = 0; i < downs; ++i)
@@ -166,8 +167,8 @@ TEST_F(Menu, MusicRunsOnThroughTheTutorialWithoutRestarting)
     long before = -1;
     ASSERT_TRUE(screens::waitFor([&] { return (before = screens::musicReadPosition(file)) > 16384; }));
 
-    tap(Button::Down);
-    tap(Button::Down);
+    for (int i = 0; i < 3; ++i)
+        tap(Button::Down);
     screens::press(Button::B);
     harness::steps(1);
     EXPECT_EQ(harness::currentScene(), "howtoplay");
@@ -205,7 +206,7 @@ TEST_F(Menu, TapsBesideTheItemsHighlightNothingSilently)
         int x;
         int y;
     };
-    for (const Point p : {Point{60, 230}, Point{110, 90}, Point{17, 90}, Point{60, 78}}) {
+    for (const Point p : {Point{60, 239}, Point{110, 90}, Point{17, 90}, Point{60, 78}}) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
         tap(Button::Down);
         screens::silence();
@@ -224,8 +225,10 @@ TEST_F(Menu, TapHitsEachBandToItsEdges)
         int y;
         int item;
     };
-    // Bands are 37 pixels high from y = 79, between x = 18 and x = 104 inclusive.
-    const Case cases[] = {{18, 79, 0}, {104, 115, 0}, {50, 116, 1}, {50, 189, 2}, {50, 190, 3}, {50, 226, 3}};
+    // Bands are 32 pixels high from y = 79, between x = 18 and x = 104 inclusive;
+    // the last one ends on the screen's last row.
+    const Case cases[] = {{18, 79, 0},  {104, 110, 0}, {50, 111, 1}, {50, 174, 2},
+                          {50, 175, 3}, {50, 206, 3},  {50, 207, 4}, {50, 238, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         screens::touch(c.x, c.y);
@@ -239,11 +242,11 @@ TEST_F(Menu, TapHitsEachBandToItsEdges)
 
 TEST_F(Menu, SlidingOffTheItemCancelsIt)
 {
-    screens::touch(60, 79 + 37 * 2 + 10);
+    screens::touch(60, 79 + 32 * 2 + 10);
     EXPECT_EQ(selection(), 2);
-    screens::slideTo(60, 79 + 37 * 3 + 10);
+    screens::slideTo(60, 79 + 32 * 3 + 10);
     EXPECT_EQ(selection(), -1);
-    screens::slideTo(60, 79 + 37 * 2 + 10);
+    screens::slideTo(60, 79 + 32 * 2 + 10);
     EXPECT_EQ(selection(), -1) << "sliding back does not select again";
     screens::lift();
     harness::steps(5);

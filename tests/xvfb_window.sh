@@ -47,8 +47,8 @@ below "$menu_vs_title" 0.2 || { echo "menu not shown after a click (difference $
 x xdotool mousemove --window "$window" 180 270 mousedown 1
 sleep 1
 shot pressed
-play_band=$(rmse "$work/pressed.png" "$media/bg_title.png" 86x37+18+79)
-other_band=$(rmse "$work/pressed.png" "$media/bg_title.png" 86x37+18+116)
+play_band=$(rmse "$work/pressed.png" "$media/bg_title.png" 86x32+18+79)
+other_band=$(rmse "$work/pressed.png" "$media/bg_title.png" 86x32+18+111)
 # Slide off the item before letting go, so the press is cancelled, as a
 # player's finger would: slowly enough for the game to see the move first.
 x xdotool mousemove --window "$window" 600 600

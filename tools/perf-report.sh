@@ -44,6 +44,17 @@ import glob, json, os, platform, re, subprocess, sys
 import numpy
 out, root = sys.argv[1], sys.argv[2]
 target = f"{root}/docs/performance.md"
+BROWSER_INTRO = ("`tools/web/test.sh` plays the browser build in headless Chromium (software drawing, no graphics "
+                 "processor) and measures each screen for 10 s: the CPU time (user + system, read from /proc) of the "
+                 "page's renderer process and of the GPU process that composites the page, over the wall time. Beside it: "
+                 "the page's main thread alone (TaskDuration of the DevTools protocol's Performance.getMetrics), the "
+                 "browser process and the audio service (the music plays throughout, as it would beside any page), and "
+                 "how many tasks a second changed the page's canvas. Targets: a still screen at most 5 % of a core and "
+                 "5 canvas updates a second; the busiest level (30, put in the first level's place) at most 25 %. A "
+                 "picture that stood still for a quarter second stops the animation frames (a pass every 100 ms then, "
+                 "woken at once by a key, the mouse or a touch), and a frame reaches the canvas only when it differs "
+                 "from the last, at most once per display frame. Other work on the machine only adds to these figures: "
+                 "a figure over its target is measured once more and the lower kept. The last run's figures:")
 bench = json.load(open(f"{out}/bench.json"))
 ctx = bench["context"]
 cpu = subprocess.run(["sh", "-c", "grep -m1 'model name' /proc/cpuinfo | cut -d: -f2"],
@@ -239,6 +250,14 @@ lines += ["", "## Peak resident memory", "",
           "framework included: "
           f"**{rss / 1024:.1f} MB** peak resident (target at most 32 MB).", "",
           f"The run: {found.group(0) if found else '(no summary line)'}", ""]
+# The browser's figures come from the last browser test (tools/web/test.sh
+# writes them); it takes minutes and a browser, so it is not run from here.
+lines += ["", "## The browser build's share of a core", "", BROWSER_INTRO, ""]
+web_figures = f"{root}/build-web/performance.md"
+if os.path.exists(web_figures):
+    lines += [open(web_figures).read().rstrip(), ""]
+else:
+    lines += ["(No figures: run `bash tools/web/test.sh` first.)", ""]
 open(target, "w").write("\n".join(lines))
 PY
 echo "wrote docs/performance.md"

@@ -42,6 +42,23 @@ bool diamondVisible(const Vector2f& centre)
         centre.y + 10.0f <= ScreenHeight;
 }
 
+// Ten minutes of play, in update steps: a level whose crates cannot even
+// leave their truck in that time is a slip of the keyboard, not a design.
+const int PatienceSteps = 10 * 60 * 100;
+
+// How far, in tiles, a crate made at the first step has moved after steps
+// update steps, with the speed grown before every step as the game grows it,
+// in the game's float arithmetic. No crate made later has moved further.
+double crateTravel(float speed, float increment, int steps)
+{
+    double travelled = 0.0;
+    for (int step = 0; step < steps; ++step) {
+        speed += increment;
+        travelled += speed;
+    }
+    return travelled;
+}
+
 struct Cell {
     TileCode code;
     int k = -1;
@@ -109,6 +126,10 @@ private:
     {
         if (level.crateSpeed <= 0.0f && level.crateSpeedIncrement <= 0.0f)
             warnValue(file.crateSpeedLine, "\"cratespeed\" and \"cratespeedincrement\" are 0: crates never move");
+        else if (crateTravel(level.crateSpeed, level.crateSpeedIncrement, PatienceSteps) < 1.0)
+            warnValue(file.crateSpeedLine,
+                      "\"cratespeed\" is so slow that no crate leaves its truck within 10 minutes: the level "
+                      "would hardly ever end");
         if (file.cratesPerTruck <= 0)
             warnValue(file.cratesPerTruckLine, "\"cratespertruck\" is not above 0: trucks bring nothing");
         if (level.truckCount < 0)

@@ -5,6 +5,9 @@
 
 // The sizes a desktop theme looks for, in pixels square.
 constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
+// The sizes the browser page uses: its favicon, a phone's home screen icon and
+// the web app manifest's two.
+constexpr int WebIconSizes[] = {32, 180, 192, 512};
 
 // The icon, size pixels square, with real alpha.
 Canvas appIcon(int size);

@@ -54,7 +54,7 @@ bool MediaSet::build(const std::string& fontPath, std::string& why)
     put("text paused", interface::banner(fonts[2], fonts[0], "PAUSED", "START: PLAY ON    X: QUIT", {120, 190, 255}));
     put("text fail", interface::banner(fonts[2], fonts[0], "GAME OVER", "FIVE CRATES WENT ASTRAY", {236, 72, 72}));
     put("text win", interface::banner(fonts[2], fonts[0], "LEVEL CLEAR", "ON TO THE NEXT SHIFT", {96, 220, 110}));
-    put("menu selected", interface::highlight(86, 37));
+    put("menu selected", interface::highlight(86, 32));
     put("key normal selected", interface::highlight(28, 28));
     put("key backspace selected", interface::highlight(50, 28));
     put("key return selected", interface::highlight(73, 28));

@@ -425,21 +425,22 @@ Canvas title(const MediaSet& media)
     cairo_fill(cr);
     logo(c, media.font(2), "PALLETTO", W / 2, 6);
     media.font(0).drawCentred(c, "SORT THE CRATES, RUN THE FACTORY", W / 2, 55);
-    // The four menu plates in the bands the menu tests touches against.
-    const char* const labels[] = {"PLAY", "HOW TO PLAY", "HIGHSCORE", "QUIT"};
-    const Rgb faces[] = {{54, 160, 84}, {52, 110, 208}, {214, 140, 30}, {196, 60, 64}};
+    // The five menu plates in the bands the menu tests touches against
+    // (SceneMenu: from y = 79, 32 pixels each, down to the screen's last row).
+    const char* const labels[] = {"PLAY", "LEVELS", "HOW TO PLAY", "HIGHSCORE", "QUIT"};
+    const Rgb faces[] = {{54, 160, 84}, {30, 150, 150}, {52, 110, 208}, {214, 140, 30}, {196, 60, 64}};
     const GlyphFont& small = media.font(0);
-    for (int i = 0; i < 4; ++i) {
-        const int top = 79 + 37 * i;
-        panel(cr, 19, top + 3, 85, 31, 6, faces[i]);
+    for (int i = 0; i < 5; ++i) {
+        const int top = 79 + 32 * i;
+        panel(cr, 19, top + 2, 85, 28, 6, faces[i]);
         // The long label takes two lines: one line would fill the plate edge to edge.
         const std::string label = labels[i];
         const size_t split = label.size() > 9 ? label.rfind(' ') : std::string::npos;
         if (split == std::string::npos)
-            small.drawCentred(c, label, 62, top + 3 + (28 - small.height()) / 2 + 1);
+            small.drawCentred(c, label, 62, top + 2 + (25 - small.height()) / 2 + 1);
         else {
-            small.drawCentred(c, label.substr(0, split), 62, top + 3 + 14 - small.height() + 1);
-            small.drawCentred(c, label.substr(split + 1), 62, top + 3 + 13);
+            small.drawCentred(c, label.substr(0, split), 62, top + 2 + 13 - small.height());
+            small.drawCentred(c, label.substr(split + 1), 62, top + 2 + 12);
         }
     }
     c.sanitise();

@@ -168,7 +168,7 @@ Canvas splashScreen(const MediaSet& media)
 Canvas menuScreen(const MediaSet& media, int selection)
 {
     Canvas screen = media.get("title");
-    sprite(screen, media.get("menu selected"), 18, 79 + 37 * selection);
+    sprite(screen, media.get("menu selected"), 18, 79 + 32 * selection);
     return screen;
 }
 

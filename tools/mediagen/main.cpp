@@ -16,6 +16,8 @@ const char* const Usage =
     "       mediagen --sheets DIR       write a contact sheet and screen mock-ups into DIR\n"
     "       mediagen --icons DIR        write the desktop icon in every size into DIR\n"
     "       mediagen --compare-icons DIR REF  compare the icons of DIR and REF pixel by pixel\n"
+    "       mediagen --web-icons DIR    write the browser page's icons into DIR\n"
+    "       mediagen --compare-web-icons DIR REF  the same comparison for them\n"
     "       add --font FILE to use another Terminus Font bold .otb\n";
 
 std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
@@ -44,9 +46,10 @@ int writeAll(const MediaSet& media, const std::string& folder)
 
 std::string iconFile(int size) { return "palletto-" + std::to_string(size) + ".png"; }
 
-int writeIcons(const std::string& folder)
+template <std::size_t Count>
+int writeIcons(const std::string& folder, const int (&sizes)[Count])
 {
-    for (int size : IconSizes) {
+    for (int size : sizes) {
         const std::string path = folder + "/" + iconFile(size);
         if (!appIcon(size).writePng(path)) {
             std::fprintf(stderr, "mediagen: cannot write %s\n", path.c_str());
@@ -80,12 +83,13 @@ int compareAll(const std::string& folder, const std::string& reference)
     return compareFiles(names, folder, reference, "media_pictures");
 }
 
-int compareIcons(const std::string& folder, const std::string& reference)
+template <std::size_t Count>
+int compareIcons(const std::string& folder, const std::string& reference, const int (&sizes)[Count], const char* target)
 {
     std::vector<std::string> names;
-    for (int size : IconSizes)
+    for (int size : sizes)
         names.push_back(iconFile(size));
-    return compareFiles(names, folder, reference, "desktop_icons");
+    return compareFiles(names, folder, reference, target);
 }
 }  // namespace
 
@@ -97,10 +101,10 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--font" && i + 1 < argc)
             font = argv[++i];
-        else if ((arg == "--out" || arg == "--sheets" || arg == "--icons") && i + 1 < argc) {
+        else if ((arg == "--out" || arg == "--sheets" || arg == "--icons" || arg == "--web-icons") && i + 1 < argc) {
             mode = arg;
             first = argv[++i];
-        } else if ((arg == "--compare" || arg == "--compare-icons") && i + 2 < argc) {
+        } else if ((arg == "--compare" || arg == "--compare-icons" || arg == "--compare-web-icons") && i + 2 < argc) {
             mode = arg;
             first = argv[++i];
             second = argv[++i];
@@ -116,9 +120,13 @@ int main(int argc, char** argv)
     if (mode == "--compare")
         return compareAll(first, second);
     if (mode == "--compare-icons")
-        return compareIcons(first, second);
+        return compareIcons(first, second, IconSizes, "desktop_icons");
+    if (mode == "--compare-web-icons")
+        return compareIcons(first, second, WebIconSizes, "web_icons");
     if (mode == "--icons")
-        return writeIcons(first);
+        return writeIcons(first, IconSizes);
+    if (mode == "--web-icons")
+        return writeIcons(first, WebIconSizes);
     MediaSet media;
     std::string why;
     if (!media.build(font, why)) {

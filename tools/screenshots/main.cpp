@@ -18,6 +18,7 @@
 #include "Harness.h"
 #include "MediaFiles.h"
 #include "MessageQueue.h"
+#include "Progress.h"
 #include "Random.h"
 #include "SceneGame.h"
 #include "Screen.h"
@@ -31,8 +32,10 @@ constexpr const char* Usage =
     "usage: screenshots [--scale N] [--check] OUTPUT_DIR STATE...   (run from the run directory)\n"
     "states (arguments after ':' are optional):\n"
     "  splash                the splash screen\n"
-    "  menu[:ITEM]           the main menu with ITEM 1-4 (Play ... Quit) chosen\n"
+    "  menu[:ITEM]           the main menu with ITEM 1-5 (Play ... Quit) chosen\n"
     "                        with the pad; 0, the default, before any choice\n"
+    "  select[:LEVEL]        the level select of a player who reached LEVEL (1),\n"
+    "                        with a result for every level below it\n"
     "  howtoplay[:PAGE]      a page of the how-to-play screen, 1-4\n"
     "  credits[:STEPS]       the credits after STEPS update steps (600)\n"
     "  highscore             the high score table\n"
@@ -216,7 +219,7 @@ bool enter(const State& state)
     if (name == "splash" && state.args.empty()) {
         visit("splash");
         harness::steps(1);
-    } else if (name == "menu" && state.arg(0, 0) <= 4 && state.args.size() <= 1) {
+    } else if (name == "menu" && state.arg(0, 0) <= 5 && state.args.size() <= 1) {
         visit("menu");
         harness::steps(1);
         for (int item = 0; item < state.arg(0, 0); ++item)
@@ -228,6 +231,20 @@ bool enter(const State& state)
         for (int page = 1; page < state.arg(0, 1); ++page)
             press(Button::B);
         harness::steps(1);
+    } else if (name == "select" && state.arg(0, 1) >= 1 && state.args.size() <= 1) {
+        // A player who reached the level, with a result for every level below it.
+        Progress progress;
+        progress.reach(state.arg(0, 1));
+        for (int level = 1; level < state.arg(0, 1); ++level) {
+            LevelResult result;
+            result.score = 600 + 137 * level;
+            result.crates = 10 + level;
+            result.lives = 5 - level % 3;
+            progress.record(level, result);
+        }
+        runProgress() = progress;
+        visit("levels");
+        harness::steps(2);
     } else if (name == "credits" && state.args.size() <= 1) {
         visit("credits");
         harness::steps(state.arg(0, 600));

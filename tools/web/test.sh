@@ -28,4 +28,4 @@ for _ in $(seq 50); do
 done
 [ -n "$port" ] || { echo "web server did not start" >&2; cat "$log" >&2; exit 1; }
 
-node "$root/tools/web/browser-test.mjs" "http://127.0.0.1:$port/" "$out/native" "$out/shots"
+node "$root/tools/web/browser-test.mjs" "http://127.0.0.1:$port/" "$out/native" "$out/shots" "$out/performance.md"

@@ -11,7 +11,8 @@ target_link_options(palletto_sdl INTERFACE -sUSE_SDL=1 -sSTB_IMAGE=1)
 
 # The folder of static files a web server serves: the page and what it loads.
 set(PALLETTO_WEB_SITE ${CMAKE_BINARY_DIR}/site)
-set(PALLETTO_WEB_PAGE_FILES index.html)
+set(PALLETTO_WEB_PAGE_FILES index.html manifest.json sw.js icons/palletto-32.png icons/palletto-180.png
+  icons/palletto-192.png icons/palletto-512.png)
 
 # Makes the program the script and WebAssembly of the site, with media/ and
 # levels/ packed beside them, and copies the page's own files there.
