@@ -9,9 +9,6 @@
 #include "LevelData.h"
 #include "Vector2f.h"
 
-// Crates a player may lose in a level: the fifth lost one ends it.
-const int Lives = 5;
-
 // What a pass of the rules did that the player hears.
 enum class Cue { CrateOut, TruckBack, TruckDrive, Point, Life };
 
