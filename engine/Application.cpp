@@ -26,9 +26,9 @@ constexpr int StartVolume = 40;
 // deliver and lose crates the player never saw; the rest is dropped, and the
 // steps go on from the moment the loop woke.
 constexpr float MaxCatchUpSeconds = 1.0f;
-// Before the first frame the loop catches up the whole media load, as it
-// always has: a few seconds on the handheld, run on the splash screen, which
-// only waits for a button. The bound only cuts a start that stood still far
+// Before the first frame the loop catches up the whole media load: a few
+// seconds on the handheld, run on the first screen, which only waits for a
+// button. The bound only cuts a start that stood still far
 // longer than any load (a handheld suspended while loading).
 constexpr float MaxStartUpCatchUpSeconds = 30.0f;
 
@@ -101,7 +101,7 @@ bool Application::startLoop()
     applyVolume();
     timer->reset();
     running = true;
-    changeScene("splash");
+    changeScene(firstScene);
     stepIndex = 0;
     scheduleStep = 0;
     scheduleTime = 0;

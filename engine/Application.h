@@ -58,6 +58,8 @@ public:
     std::uint16_t getButtons() const { return buttons; }
 
     void registerScene(Scene* scene);
+    // The scene startLoop shows first; the game names it as it registers its scenes.
+    void setFirstScene(const std::string& name) { firstScene = name; }
     // The scene registered under the name, or none.
     Scene* findScene(const std::string& name) const;
     void changeScene(const std::string& name);
@@ -107,6 +109,7 @@ private:
     int volume;
     std::string caption;
     Scene* currentScene;
+    std::string firstScene;
     std::map<std::string, Scene*> scenes;
     std::list<Animation*> animations;
     std::uint16_t buttons;

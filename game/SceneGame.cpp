@@ -18,7 +18,6 @@ namespace {
 constexpr float EndWait = 3.0f;
 constexpr float CursorDelay = 0.06f;
 constexpr float CursorRepeat = 0.2f;
-constexpr float HintTime = 5.0f;
 constexpr int QuitWait = 50;
 constexpr float OverlayGlide = 0.125f;
 constexpr float ClickSpeed = 0.5f;
@@ -437,7 +436,7 @@ void SceneGame::draw()
     if (!paused) {
         // In the first level the pause button blinks with the switches for the first seconds of play.
         const int steps = state.stepCount;
-        const bool hint = state.levelNumber == 1 && steps < stepsOf(HintTime) && (steps / 20) % 2 == 0;
+        const bool hint = state.levelNumber == 1 && steps < hintSteps() && hintBlinkLit(steps);
         pauseButton.setImage(picture(hint ? "button pause active" : "button pause"));
     }
     boardView.drawOver(pauseButton, window);

@@ -13,7 +13,8 @@ constexpr float EdgeMargin = 6.0f;
 SceneSplash* splashScene = new SceneSplash();
 }  // namespace
 
-SceneSplash::SceneSplash() : tovi::Scene("splash") {}
+// The program opens on the splash screen.
+SceneSplash::SceneSplash() : tovi::Scene("splash") { tovi::Application::instance().setFirstScene("splash"); }
 
 void SceneSplash::load()
 {
