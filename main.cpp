@@ -1,20 +1,67 @@
-// Entry point: create the application, open the window and run the main loop.
+// Entry point: read the command line and the settings, open the window and run the main loop.
 #include <cstdint>
 #include <ctime>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "Application.h"
+#include "CommandLine.h"
 #include "Random.h"
+#include "Settings.h"
+#include "Storage.h"
+#include "Version.h"
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    const std::string settingsPath = tovi::Storage::configPath("settings");
+    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::Help: std::cout << usageText(settingsPath); return 0;
+    case CommandLine::Action::Version: std::cout << "palletto " << PallettoVersion << std::endl; return 0;
+    case CommandLine::Action::Refuse:
+        std::cerr << "palletto: " << line.error << "\n\n" << usageText(settingsPath);
+        return 2;
+    case CommandLine::Action::Play: break;
+    }
+
+    Settings saved;
+    std::string warning;
+    readSettings(settingsPath, saved, warning);
+    if (!warning.empty())
+        std::cerr << warning << std::endl;
+    Settings settings = saved;
+    if (line.scale > 0)
+        settings.scale = line.scale;
+    if (line.fullscreenChosen)
+        settings.fullscreen = line.fullscreen;
+
     tovi::Application& application = tovi::Application::instance();
+    application.getWindow().setDisplay(settings.scale, settings.fullscreen);
+    tovi::PadLayout ownPad;
+    if (readPadLayout(tovi::Storage::configPath("gamepad"), ownPad, warning))
+        application.getWindow().setPadLayout(ownPad);
+    else if (!warning.empty())
+        std::cerr << warning << std::endl;
     if (!application.init(320, 240, 16, "Palletto")) {
         std::cerr << "Failed to init app: " << application.getWindow().getFailure() << std::endl;
         return 1;
     }
     if (!application.getWindow().hasSound())
         std::cerr << "No sound device found: playing without sound" << std::endl;
+    application.setVolume(settings.volume);
+    // Saved when they change, so a crash later keeps them; a broken file stays
+    // as it was until the player changes something.
+    const auto keep = [&application, &settings, &saved, &settingsPath]() {
+        settings.volume = application.getVolume();
+        settings.fullscreen = application.getWindow().isFullscreen();
+        if (settings != saved && writeSettings(settingsPath, settings)) {
+            saved = settings;
+            tovi::Storage::written();
+        }
+    };
+    keep();
+    application.setSettingsHook(keep);
     const auto now = static_cast<std::uint64_t>(std::time(nullptr));
     playRandom().setSeed(now);
     decorationRandom().setSeed(~now);

@@ -11,6 +11,7 @@
 #include "LoopPlatform.h"
 #include "MessageQueue.h"
 #include "Music.h"
+#include "Platform.h"
 #include "Scene.h"
 #include "Timer.h"
 
@@ -25,9 +26,9 @@ constexpr int StartVolume = 40;
 // deliver and lose crates the player never saw; the rest is dropped, and the
 // steps go on from the moment the loop woke.
 constexpr float MaxCatchUpSeconds = 1.0f;
-// Before the first frame the loop catches up the whole media load, as it
-// always has: a few seconds on the handheld, run on the splash screen, which
-// only waits for a button. The bound only cuts a start that stood still far
+// Before the first frame the loop catches up the whole media load: a few
+// seconds on the handheld, run on the first screen, which only waits for a
+// button. The bound only cuts a start that stood still far
 // longer than any load (a handheld suspended while loading).
 constexpr float MaxStartUpCatchUpSeconds = 30.0f;
 
@@ -60,7 +61,7 @@ Application::Application()
     : running(false), timer(nullptr), updateRate(100.0f), width(0), height(0), bitsPerPixel(0), volume(0),
       currentScene(nullptr), buttons(0), stepIndex(0), scheduleStep(0), scheduleTime(0), stepsUndrawn(false),
       framesDrawn(false), lastFrameTime(0), frameSpacing(displayFrameSpacing()), fps(0.0f), lastTime(0.0f),
-      readoutTimed(false)
+      readoutTimed(false), volumeChanging(false)
 {
 }
 
@@ -100,7 +101,7 @@ bool Application::startLoop()
     applyVolume();
     timer->reset();
     running = true;
-    changeScene("splash");
+    changeScene(firstScene);
     stepIndex = 0;
     scheduleStep = 0;
     scheduleTime = 0;
@@ -146,6 +147,7 @@ void Application::runStep()
     for (Animation* animation : animations)
         animation->update();
     ++stepIndex;
+    window.watchJoysticks(stepIndex);
     pollButtons();
     volumeKeys();
     Music::startWaiting();
@@ -218,9 +220,7 @@ void Application::processEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_MOUSEMOTION:
-            window.setPointerPosition(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-            break;
+        case SDL_MOUSEMOTION: window.setPointerFromDisplay(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
             // The press keeps the position of the last motion: touch screens
             // report the point with a motion event just before the press.
@@ -228,12 +228,34 @@ void Application::processEvents()
             break;
         case SDL_MOUSEBUTTONUP: window.releasePointer(); break;
         case SDL_KEYDOWN:
+            if (fullscreenKey(event.key))
+                break;
             window.pressKey(event.key.keysym.sym, static_cast<std::uint16_t>(event.key.keysym.unicode));
             break;
         case SDL_KEYUP: window.releaseKey(event.key.keysym.sym); break;
         case SDL_JOYBUTTONDOWN:
-            if (event.jbutton.which == 0)
-                window.pressJoystickButton(event.jbutton.button);
+        case SDL_JOYBUTTONUP:
+            // The handheld's own buttons are polled in its numbering; a
+            // desktop pad's buttons go through its layout.
+            if (isHandheld()) {
+                if (event.jbutton.which == 0 && event.type == SDL_JOYBUTTONDOWN)
+                    window.pressJoystickButton(event.jbutton.button);
+            } else {
+                window.padButton(event.jbutton.which, event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
+            }
+            break;
+        case SDL_JOYHATMOTION:
+            if (!isHandheld())
+                window.padHat(event.jhat.which, event.jhat.value);
+            break;
+        case SDL_JOYAXISMOTION:
+            if (!isHandheld())
+                window.padAxis(event.jaxis.which, event.jaxis.axis, event.jaxis.value);
+            break;
+        case SDL_ACTIVEEVENT:
+            // Losing the pointer alone is no reason to stop: it only left the window.
+            if (!event.active.gain && (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)))
+                window.loseFocus();
             break;
         case SDL_QUIT: running = false; break;
         case SDL_VIDEOEXPOSE:
@@ -277,8 +299,30 @@ void Application::pollButtons()
         if (down(entry.joystickButton))
             buttons = static_cast<std::uint16_t>(buttons | mask(entry.bit));
     }
-    buttons = static_cast<std::uint16_t>(buttons | window.takeKeyButtons());
+    buttons = static_cast<std::uint16_t>(buttons | window.takeKeyButtons() | window.takePadButtons());
     window.setButtons(buttons);
+}
+
+bool Application::fullscreenKey(const SDL_KeyboardEvent& key)
+{
+    const bool altEnter = key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT);
+    if (key.keysym.sym != SDLK_F11 && !altEnter)
+        return false;
+    if (window.toggleFullscreen())
+        settingsChanged();
+    return true;
+}
+
+void Application::settingsChanged()
+{
+    if (settingsHook)
+        settingsHook();
+}
+
+void Application::setVolume(int volume_)
+{
+    volume = std::clamp(volume_, 0, MaxVolume);
+    applyVolume();
 }
 
 void Application::applyVolume()
@@ -297,6 +341,11 @@ void Application::volumeKeys()
         volume = volume - 1 < 0 ? 0 : volume - 1;
         applyVolume();
     }
+    // Kept once the player lets go, not at every step of the change.
+    const bool changing = (buttons & (mask(Button::VolumeUp) | mask(Button::VolumeDown))) != 0;
+    if (volumeChanging && !changing)
+        settingsChanged();
+    volumeChanging = changing;
 }
 
 void Application::drawFrame()

@@ -9,6 +9,8 @@
 
 #include "RenderWindow.h"
 
+struct SDL_KeyboardEvent;
+
 namespace tovi {
 
 class Animation;
@@ -45,6 +47,8 @@ public:
     RenderWindow& getWindow() { return window; }
     Timer* getTimer() const { return timer; }
     int getVolume() const { return volume; }
+    // A volume from 0 to 128 (clamped), applied to the mixer.
+    void setVolume(int volume_);
     bool isRunning() const { return running; }
     // Timer time, in whole milliseconds, at which the next update step is due.
     std::uint64_t getNextStepTime() const { return stepDue(stepIndex); }
@@ -54,6 +58,8 @@ public:
     std::uint16_t getButtons() const { return buttons; }
 
     void registerScene(Scene* scene);
+    // The scene startLoop shows first; the game names it as it registers its scenes.
+    void setFirstScene(const std::string& name) { firstScene = name; }
     // The scene registered under the name, or none.
     Scene* findScene(const std::string& name) const;
     void changeScene(const std::string& name);
@@ -67,6 +73,10 @@ public:
     using ReadoutDrawer = std::function<void(const std::string& text)>;
     void setReadoutDrawer(ReadoutDrawer drawer) { readoutDrawer = std::move(drawer); }
     float getFramesPerSecond() const { return fps; }
+
+    // Called when the player has changed a setting worth keeping: the volume
+    // (once the volume key is let go) or fullscreen.
+    void setSettingsHook(std::function<void()> hook) { settingsHook = std::move(hook); }
 
     // Called at the start of every update step; lets a harness script input per step.
     void setStepHook(std::function<void()> hook) { stepHook = std::move(hook); }
@@ -84,6 +94,9 @@ private:
     bool frameAllowed(std::uint64_t now) const;
     void applyVolume();
     void volumeKeys();
+    void settingsChanged();
+    // F11 and Alt+Enter; true when the key was one of them.
+    bool fullscreenKey(const SDL_KeyboardEvent& key);
     void updateReadout();
 
     RenderWindow window;
@@ -96,6 +109,7 @@ private:
     int volume;
     std::string caption;
     Scene* currentScene;
+    std::string firstScene;
     std::map<std::string, Scene*> scenes;
     std::list<Animation*> animations;
     std::uint16_t buttons;
@@ -114,6 +128,8 @@ private:
     bool readoutTimed;
     ReadoutDrawer readoutDrawer;
     std::function<void()> stepHook;
+    std::function<void()> settingsHook;
+    bool volumeChanging;
 };
 
 }  // namespace tovi

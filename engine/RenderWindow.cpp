@@ -2,15 +2,20 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
 #include "FrameRecord.h"
 #include "Image.h"
+#include "Platform.h"
 #include "Rect.h"
 #include "ScreenChanges.h"
 #include "SdlRect.h"
@@ -182,14 +187,69 @@ bool visibleDriver(std::string& reason)
 }
 #endif
 
+// The largest window factor chosen without being asked; beyond it the pixels
+// only grow on a wall-sized screen.
+constexpr int MaxAutoScale = 8;
+// Room left on the desktop for a window's title bar and a panel.
+constexpr int DesktopMargin = 80;
+
+// Copies the area of source (in its own pixels) onto target at (x, y),
+// every pixel a factor x factor square. Both have the same pixel format.
+template <typename Pixel>
+void scaleArea(const SDL_Surface* source, SDL_Surface* target, const Rect& area, int factor, int x, int y)
+{
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        const auto* from =
+            reinterpret_cast<const Pixel*>(static_cast<const Uint8*>(source->pixels) + row * source->pitch) + area.x;
+        Uint8* firstLine = static_cast<Uint8*>(target->pixels) + (y + (row - area.y) * factor) * target->pitch;
+        Pixel* to = reinterpret_cast<Pixel*>(firstLine) + x;
+        for (int column = 0; column < area.w; ++column) {
+            for (int copy = 0; copy < factor; ++copy)
+                *to++ = from[column];
+        }
+        const std::size_t lineBytes = static_cast<std::size_t>(area.w * factor) * sizeof(Pixel);
+        for (int copy = 1; copy < factor; ++copy)
+            std::memcpy(firstLine + copy * target->pitch + x * static_cast<int>(sizeof(Pixel)),
+                        firstLine + x * static_cast<int>(sizeof(Pixel)), lineBytes);
+    }
+}
+// While it lives, standard error goes nowhere. The sound libraries under SDL
+// (ALSA's among them) write lines of their own when there is no sound device;
+// the program says so itself, once.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved(::dup(STDERR_FILENO))
+    {
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && nowhere >= 0)
+            ::dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            ::close(nowhere);
+    }
+    ~QuietStandardError()
+    {
+        if (saved < 0)
+            return;
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved;
+};
 }  // namespace
 
 void RenderWindow::setJoystickReader(JoystickReader reader) { joystickReader() = std::move(reader); }
 
 RenderWindow::RenderWindow()
-    : pointerX(0.0f), pointerY(0.0f), pointerDown(false), buttons(0), joystick(nullptr), screen(nullptr), sound(false),
+    : pointerX(0.0f), pointerY(0.0f), pointerDown(false), buttons(0), screen(nullptr), display(nullptr),
+      offscreen(nullptr), screenWidth(0), screenHeight(0), bitsPerPixel(0), desktopWidth(0), desktopHeight(0),
+      requestedScale(0), fullscreen(false), scale(1), offsetX(0), offsetY(0), displayStale(true), sound(false),
       convertsOnFlip(false), recordsFrames(false), changedFrames(0), pressedInDrain(false), releasePending(false),
-      heldKeys(0), tappedKeyButtons(0), joystickPresses(0), textEntry(false)
+      heldKeys(0), tappedKeyButtons(0), joystickPresses(0), textEntry(false), focusLost(false), gamepadUsed(false),
+      ownPadLayout(false), tappedPadButtons(0)
 {
 }
 
@@ -199,7 +259,7 @@ RenderWindow::~RenderWindow()
         SDL_Quit();
 }
 
-bool RenderWindow::create(int width, int height, int bitsPerPixel, const std::string& caption)
+bool RenderWindow::create(int width, int height, int bitsPerPixel_, const std::string& caption)
 {
     // Every subsystem the game uses, and not SDL 1.2's timers: the game sets
     // none, and their thread would wake the processor every millisecond.
@@ -207,19 +267,31 @@ bool RenderWindow::create(int width, int height, int bitsPerPixel, const std::st
     // and is asked again for everything but sound.
     const Uint32 used = SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK;
     failure.clear();
-    if (SDL_Init(used) < 0 && SDL_Init(used & ~SDL_INIT_AUDIO) < 0) {
-        failure = std::string("SDL could not start: ") + SDL_GetError();
-        return false;
+    {
+        const QuietStandardError quiet;
+        if (SDL_Init(used) < 0 && SDL_Init(used & ~SDL_INIT_AUDIO) < 0) {
+            failure = std::string("SDL could not start: ") + SDL_GetError();
+            return false;
+        }
     }
     // Before the sound device opens: a refusal is then quick and leaves nothing running.
     if (!visibleDriver(failure)) {
         SDL_Quit();
         return false;
     }
-    // Without the mixer every sound and track fails to load, so nothing plays.
-    sound = Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 512) == 0;
-    screen = SDL_SetVideoMode(width, height, bitsPerPixel, 0);
-    if (!screen) {
+    {
+        const QuietStandardError quiet;
+        // Without the mixer every sound and track fails to load, so nothing plays.
+        sound = Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 512) == 0;
+    }
+    screenWidth = width;
+    screenHeight = height;
+    bitsPerPixel = bitsPerPixel_;
+    // The desktop's size, which SDL tells only before the first video mode.
+    const SDL_VideoInfo* desktop = SDL_GetVideoInfo();
+    desktopWidth = desktop ? desktop->current_w : 0;
+    desktopHeight = desktop ? desktop->current_h : 0;
+    if (!openDisplay()) {
         failure =
             "cannot open a " + std::to_string(width) + "x" + std::to_string(height) + " window: " + SDL_GetError();
         // Closed again: SDL 1.2 over SDL2 would leave its audio thread running
@@ -238,10 +310,11 @@ bool RenderWindow::create(int width, int height, int bitsPerPixel, const std::st
     recordsFrames = true;
 #endif
     resendWholeFrame();
-    SDL_ShowCursor(0);
+    // The handheld's touch screen needs no arrow; a desktop player clicking
+    // with a mouse must see where it points.
+    SDL_ShowCursor(isHandheld() ? SDL_DISABLE : SDL_ENABLE);
     SDL_WM_SetCaption(caption.c_str(), nullptr);
-    joystick = SDL_JoystickOpen(0);
-    SDL_JoystickEventState(1);
+    openJoysticks();
     buttons = 0;
     return screen != nullptr;
 }
@@ -250,14 +323,85 @@ void RenderWindow::close()
 {
     if (!screen)
         return;
-    if (joystick)
-        SDL_JoystickClose(joystick);
+    closeJoysticks();
     if (sound)
         Mix_CloseAudio();
+    if (offscreen)
+        SDL_FreeSurface(offscreen);
     SDL_Quit();
-    joystick = nullptr;
     screen = nullptr;
+    display = nullptr;
+    offscreen = nullptr;
     sound = false;
+}
+
+bool RenderWindow::setDisplay(int scale_, bool fullscreen_)
+{
+    const int oldScale = requestedScale;
+    const bool oldFullscreen = fullscreen;
+    requestedScale = scale_;
+    fullscreen = fullscreen_;
+    if (!screen || openDisplay())
+        return true;
+    // The mode asked for is refused: back to the one shown before.
+    requestedScale = oldScale;
+    fullscreen = oldFullscreen;
+    openDisplay();
+    return false;
+}
+
+int RenderWindow::windowScale() const
+{
+    if (requestedScale > 0)
+        return requestedScale;
+    if (desktopWidth <= 0 || desktopHeight <= 0)
+        return 1;
+    const int fit = std::min(desktopWidth / screenWidth, (desktopHeight - DesktopMargin) / screenHeight);
+    return std::clamp(fit, 1, MaxAutoScale);
+}
+
+bool RenderWindow::openDisplay()
+{
+    SDL_Surface* shown = nullptr;
+    if (fullscreen && desktopWidth >= screenWidth && desktopHeight >= screenHeight)
+        shown = SDL_SetVideoMode(desktopWidth, desktopHeight, bitsPerPixel, SDL_FULLSCREEN);
+    if (!shown) {
+        const int factor = windowScale();
+        shown = SDL_SetVideoMode(screenWidth * factor, screenHeight * factor, bitsPerPixel, 0);
+        // A desktop without room for the fullscreen picture keeps the window.
+        if (shown)
+            fullscreen = false;
+    }
+    if (!shown)
+        return false;
+    display = shown;
+    scale = std::max(1, std::min(display->w / screenWidth, display->h / screenHeight));
+    offsetX = (display->w - screenWidth * scale) / 2;
+    offsetY = (display->h - screenHeight * scale) / 2;
+    const bool unscaled = display->w == screenWidth && display->h == screenHeight;
+    if (unscaled && !offscreen) {
+        // Shown as it is drawn: no copy in between, as on the handheld.
+        screen = display;
+    } else {
+        // Once drawn aside, always: the pictures already converted to its
+        // format stay valid whatever the display does next.
+        if (!offscreen) {
+            const SDL_PixelFormat* format = display->format;
+            offscreen = SDL_CreateRGBSurface(SDL_SWSURFACE, screenWidth, screenHeight, format->BitsPerPixel,
+                                             format->Rmask, format->Gmask, format->Bmask, format->Amask);
+            if (!offscreen)
+                return false;
+        }
+        screen = offscreen;
+    }
+    resendWholeFrame();
+    return true;
+}
+
+void RenderWindow::setPointerFromDisplay(int x, int y)
+{
+    setPointerPosition(std::floor(static_cast<float>(x - offsetX) / static_cast<float>(scale)),
+                       std::floor(static_cast<float>(y - offsetY) / static_cast<float>(scale)));
 }
 
 void RenderWindow::clear(int red, int green, int blue)
@@ -316,6 +460,11 @@ void RenderWindow::flip()
             ++changedFrames;
         return;
     }
+    if (screen != display) {
+        if (presentScaled())
+            ++changedFrames;
+        return;
+    }
     if (!convertsOnFlip) {
         SDL_Flip(screen);
         ++changedFrames;
@@ -337,6 +486,40 @@ void RenderWindow::flip()
     }
 }
 
+bool RenderWindow::presentScaled()
+{
+    const int bytes = screen->format->BytesPerPixel;
+    if (display->format->BytesPerPixel != bytes || (bytes != 2 && bytes != 4))
+        return false;
+    if (SDL_LockSurface(screen) != 0)
+        return false;
+    const std::vector<Rect>& changed = changes.compare(static_cast<const std::uint8_t*>(screen->pixels), screen->w,
+                                                       screen->h, screen->pitch, static_cast<int>(bytes));
+    if (displayStale)
+        SDL_FillRect(display, nullptr, SDL_MapRGB(display->format, 0, 0, 0));
+    if (changed.empty() || SDL_LockSurface(display) != 0) {
+        SDL_UnlockSurface(screen);
+        return false;
+    }
+    std::vector<SDL_Rect> areas;
+    if (displayStale)
+        areas.push_back(toSdl(Rect(0, 0, display->w, display->h)));
+    displayStale = false;
+    for (const Rect& area : changed) {
+        const int x = offsetX + area.x * scale;
+        const int y = offsetY + area.y * scale;
+        if (bytes == 2)
+            scaleArea<Uint16>(screen, display, area, scale, x, y);
+        else
+            scaleArea<Uint32>(screen, display, area, scale, x, y);
+        areas.push_back(toSdl(Rect(x, y, area.w * scale, area.h * scale)));
+    }
+    SDL_UnlockSurface(display);
+    SDL_UnlockSurface(screen);
+    SDL_UpdateRects(display, static_cast<int>(areas.size()), areas.data());
+    return true;
+}
+
 void RenderWindow::setTextEntry(bool on)
 {
     textEntry = on;
@@ -352,6 +535,7 @@ void RenderWindow::beginEvents()
     releasePending = false;
     pressedInDrain = false;
     typed.clear();
+    focusLost = false;
 }
 
 void RenderWindow::pressPointer()
@@ -371,8 +555,118 @@ void RenderWindow::releasePointer()
         pointerDown = false;
 }
 
+void RenderWindow::openJoysticks()
+{
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count; ++i) {
+        SDL_Joystick* opened = SDL_JoystickOpen(i);
+        if (!opened)
+            continue;
+        joysticks.push_back(opened);
+        const char* name = SDL_JoystickName(i);
+        pad(i).layout = ownPadLayout ? padLayout : padLayoutFor(name ? name : "");
+    }
+    SDL_JoystickEventState(SDL_ENABLE);
+}
+
+void RenderWindow::closeJoysticks()
+{
+    for (SDL_Joystick* opened : joysticks)
+        SDL_JoystickClose(opened);
+    joysticks.clear();
+}
+
+void RenderWindow::watchJoysticks(std::uint64_t step)
+{
+    // Every two seconds at 100 steps a second: reading the list costs a
+    // scan of the input devices, which a player never notices at this rate.
+    constexpr std::uint64_t RescanSteps = 200;
+    if (!screen || !joysticks.empty() || step % RescanSteps != 0 || isHandheld())
+        return;
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0)
+        openJoysticks();
+}
+
+RenderWindow::Pad& RenderWindow::pad(int index)
+{
+    if (index >= static_cast<int>(pads.size())) {
+        Pad fresh;
+        fresh.layout = ownPadLayout ? padLayout : padLayoutFor("");
+        pads.resize(static_cast<std::size_t>(index) + 1, fresh);
+    }
+    return pads[static_cast<std::size_t>(index)];
+}
+
+void RenderWindow::setPadLayout(const PadLayout& layout)
+{
+    ownPadLayout = true;
+    padLayout = layout;
+    for (Pad& each : pads)
+        each.layout = layout;
+}
+
+void RenderWindow::padButton(int index, int button, bool down)
+{
+    if (index < 0 || button < 0 || button >= 32)
+        return;
+    Pad& p = pad(index);
+    gamepadUsed = true;
+    if (down) {
+        p.buttonsDown |= 1u << button;
+        tappedPadButtons = static_cast<std::uint16_t>(tappedPadButtons | p.layout.buttons[button]);
+    } else {
+        p.buttonsDown &= ~(1u << button);
+    }
+}
+
+void RenderWindow::padHat(int index, int position)
+{
+    if (index < 0)
+        return;
+    Pad& p = pad(index);
+    gamepadUsed = true;
+    p.hat = hatDirections(position);
+    tappedPadButtons = static_cast<std::uint16_t>(tappedPadButtons | p.hat);
+}
+
+void RenderWindow::padAxis(int index, int axis, int value)
+{
+    if (index < 0 || axis > 1)
+        return;
+    Pad& p = pad(index);
+    (axis == 0 ? p.stickX : p.stickY) = value;
+    // A resting stick drifts a little: only a real lean counts as playing
+    // with the pad. The stick is read as where it stands: the positions it
+    // passes on the way are no presses.
+    if (stickDirections(p.stickX, p.stickY))
+        gamepadUsed = true;
+}
+
+std::uint16_t RenderWindow::takePadButtons()
+{
+    std::uint16_t held = tappedPadButtons;
+    for (const Pad& p : pads) {
+        for (int button = 0; button < 32; ++button) {
+            if (p.buttonsDown & (1u << button))
+                held = static_cast<std::uint16_t>(held | p.layout.buttons[button]);
+        }
+        held = static_cast<std::uint16_t>(held | p.hat | stickDirections(p.stickX, p.stickY));
+    }
+    tappedPadButtons = 0;
+    return held;
+}
+
+Controls RenderWindow::getControls() const
+{
+    if (isHandheld())
+        return Controls::Handheld;
+    return gamepadUsed ? Controls::Gamepad : Controls::Keyboard;
+}
+
 void RenderWindow::pressKey(int key, std::uint16_t character)
 {
+    gamepadUsed = false;
     const int entry = keyEntry(key);
     if (textEntry && (entry < 0 || KeyTable[entry].types)) {
         const char c = typedCharacter(key, character);
@@ -406,6 +700,7 @@ std::uint16_t RenderWindow::takeKeyButtons()
 
 void RenderWindow::pressJoystickButton(int button)
 {
+    gamepadUsed = true;
     if (button >= 0 && button < 32)
         joystickPresses |= 1u << button;
 }
@@ -422,7 +717,8 @@ bool RenderWindow::isJoystickButtonDown(int button) const
     const JoystickReader& reader = joystickReader();
     if (reader)
         return reader(button);
-    return joystick && SDL_JoystickGetButton(joystick, button) != 0;
+    // A desktop pad numbers its buttons its own way: it is read by its events.
+    return isHandheld() && !joysticks.empty() && SDL_JoystickGetButton(joysticks.front(), button) != 0;
 }
 
 }  // namespace tovi

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Button.h"
 #include "FrameRecord.h"
+#include "Gamepad.h"
 #include "ScreenChanges.h"
 
 struct SDL_Surface;
@@ -17,6 +19,9 @@ namespace tovi {
 class Image;
 class Sprite;
 struct Rect;
+
+// What the player plays with, for hints that name it.
+enum class Controls { Handheld, Keyboard, Gamepad };
 
 class RenderWindow {
 public:
@@ -41,6 +46,18 @@ public:
     const std::string& getFailure() const { return failure; }
     void close();
     bool isOpen() const { return screen != nullptr; }
+
+    // How the screen is shown on a desktop: in a window at a whole factor
+    // (0: the largest that fits the desktop with room for a title bar and a
+    // panel), or filling the desktop at the largest whole factor that fits,
+    // centred on black. Takes effect at create, or at once on an open window;
+    // false when the open window could not be changed (it stays as it was).
+    bool setDisplay(int scale, bool fullscreen);
+    bool toggleFullscreen() { return setDisplay(requestedScale, !fullscreen); }
+    int getRequestedScale() const { return requestedScale; }
+    bool isFullscreen() const { return fullscreen; }
+    // The factor the screen is shown at now.
+    int getScale() const { return scale; }
     // True while the mixer is open on a sound device.
     bool hasSound() const { return sound; }
 
@@ -61,6 +78,7 @@ public:
     void resendWholeFrame()
     {
         changes = ScreenChanges();
+        displayStale = true;
         frames.forget();
     }
     // Keeps what the screen shows now in picture, to be drawn again later as
@@ -81,6 +99,12 @@ public:
     // The characters typed in this step's events, oldest first: printable ASCII,
     // '\b' for Backspace and '\n' for Return or keypad Enter.
     const std::string& getTypedText() const { return typed; }
+    // True in the step whose events said the window lost the keyboard focus or
+    // was minimised: the player has turned to something else.
+    bool hasLostFocus() const { return focusLost; }
+    // The handheld's own buttons on the handheld; on a desktop the keyboard,
+    // or a gamepad from the moment one is used until a key is pressed again.
+    Controls getControls() const;
 
     // Written by the application's input routines once per update step.
     // beginEvents starts a step's event drain: a pointer release read in the
@@ -92,14 +116,37 @@ public:
         pointerX = x;
         pointerY = y;
     }
+    // A pointer position in the pixels of the window shown, brought back to
+    // screen pixels; a point on the black border lies outside the screen.
+    void setPointerFromDisplay(int x, int y);
+    // The window pixel where a screen pixel is shown (its top-left corner).
+    int displayX(int x) const { return offsetX + x * scale; }
+    int displayY(int y) const { return offsetY + y * scale; }
     void pressPointer();
     void releasePointer();
     // A key, by SDL key symbol, with the character SDL gives for it (0 if none).
     void pressKey(int key, std::uint16_t character);
     void releaseKey(int key);
-    // A joystick 0 button event: a press counts at the next poll even when the
-    // button has been let go by then.
+    void loseFocus() { focusLost = true; }
+    // A joystick 0 button event on the handheld: a press counts at the next
+    // poll even when the button has been let go by then.
     void pressJoystickButton(int button);
+    // A desktop gamepad's events, by the pad's SDL index: a button pressed or
+    // let go, its hat's position, an axis's value. A press counts at the next
+    // poll even when it has been let go by then.
+    void padButton(int pad, int button, bool down);
+    void padHat(int pad, int position);
+    void padAxis(int pad, int axis, int value);
+    // The buttons the pads hold, and those pressed since the last call even if
+    // already released; clears the latter.
+    std::uint16_t takePadButtons();
+    // The player's own layout for every pad, instead of the one its name picks.
+    void setPadLayout(const PadLayout& layout);
+    // Called once per update step. While no joystick is open, SDL's joystick
+    // list is read afresh now and then, so that a pad plugged in after the
+    // start is found (SDL 1.2 says nothing when one is plugged in).
+    void watchJoysticks(std::uint64_t step);
+    int getJoystickCount() const { return static_cast<int>(joysticks.size()); }
     bool isJoystickButtonDown(int button) const;
     // The buttons the keyboard holds, and those pressed since the last call
     // even if already released; clears the latter.
@@ -113,12 +160,37 @@ public:
     SDL_Surface* getScreen() const { return screen; }
 
 private:
+    // Sets the video mode for the display wanted; false when there is none.
+    bool openDisplay();
+    int windowScale() const;
+    // Shows the screen scaled on the display: only what changed since the
+    // last frame. False when nothing was sent.
+    bool presentScaled();
+
     float pointerX;
     float pointerY;
     bool pointerDown;
     std::uint16_t buttons;
-    _SDL_Joystick* joystick;
+    // Every joystick open: on the handheld, joystick 0 is its own buttons.
+    std::vector<_SDL_Joystick*> joysticks;
+    // What the game draws on, width x height. The display itself when it is
+    // shown unscaled in a window; otherwise a surface of its own, scaled onto
+    // the display by flip.
     SDL_Surface* screen;
+    SDL_Surface* display;
+    SDL_Surface* offscreen;
+    int screenWidth;
+    int screenHeight;
+    int bitsPerPixel;
+    int desktopWidth;
+    int desktopHeight;
+    int requestedScale;
+    bool fullscreen;
+    int scale;
+    int offsetX;
+    int offsetY;
+    // The black border around a scaled screen must be painted again.
+    bool displayStale;
     bool sound;
     bool convertsOnFlip;
     ScreenChanges changes;
@@ -136,6 +208,23 @@ private:
     bool textEntry;
     std::string typed;
     std::string failure;
+    bool focusLost;
+    bool gamepadUsed;
+
+    void openJoysticks();
+    void closeJoysticks();
+    struct Pad {
+        PadLayout layout;
+        std::uint32_t buttonsDown = 0;
+        std::uint16_t hat = 0;
+        int stickX = 0;
+        int stickY = 0;
+    };
+    Pad& pad(int index);
+    std::vector<Pad> pads;
+    bool ownPadLayout;
+    PadLayout padLayout;
+    std::uint16_t tappedPadButtons;
 };
 
 }  // namespace tovi

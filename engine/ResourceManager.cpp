@@ -14,8 +14,11 @@ std::vector<ResourceManager::ImageEntry> buildImageCatalogue()
     add("title", "bg_title.png", false);
     add("general", "bg_general.png", false);
     add("level", "bg_level.png", false);
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 4; ++i) {
         add("tutorial " + std::to_string(i), "bg_tutorial_" + std::to_string(i) + ".png", false);
+        // The desktop's page, naming the keyboard's keys and the mouse.
+        add("tutorial " + std::to_string(i) + " keys", "bg_tutorial_" + std::to_string(i) + "_keys.png", false);
+    }
     add("menu selected", "menu_selected.png", true);
     add("key normal selected", "key_normal_selected.png", true);
     add("key backspace selected", "key_backspace_selected.png", true);
@@ -56,6 +59,7 @@ std::vector<ResourceManager::ImageEntry> buildImageCatalogue()
     add("button quit", "button_quit.png", true);
     add("button quit active", "button_quit_on.png", true);
     add("text paused", "text_paused.png", true);
+    add("text paused keys", "text_paused_keys.png", true);
     add("text fail", "text_fail.png", true);
     add("text win", "text_win.png", true);
     add("keyboard", "keyboard.png", false);

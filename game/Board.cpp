@@ -8,11 +8,10 @@
 #include "ResourceManager.h"
 
 namespace {
-// Steps of the first level during which every switch blinks as a hint.
-int hintSteps() { return static_cast<int>(5.0f * tovi::Application::instance().getUpdateRate()); }
-
 std::string turnPicture(int n) { return "conveyor " + std::to_string(n) + " turn"; }
 }  // namespace
+
+int hintSteps() { return static_cast<int>(5.0f * tovi::Application::instance().getUpdateRate()); }
 
 tovi::Vector2f boardToScreen(const tovi::Vector2f& board)
 {
@@ -76,7 +75,7 @@ std::string switchPicture(const GameState& state, const BoardObject& sw)
     if (&sw == state.selectedSwitch)
         lit = (stepCount / 10) % 2 == 0;
     else if (state.levelNumber == 1)
-        lit = stepCount > hintSteps() || (stepCount / 20) % 2 == 0;
+        lit = stepCount > hintSteps() || hintBlinkLit(stepCount);
     const int curve = sw.switchState ? sw.direction : turnDirection(sw.direction, 1);
     return turnPicture(curve) + (lit ? " high" : "");
 }

@@ -30,6 +30,12 @@ std::string switchPicture(const GameState& state, const BoardObject& sw);
 // The picture a belt or switch shows this frame.
 std::string beltPicture(const GameState& state, const BoardObject& belt);
 
+// Steps at the start of the first level during which the switches and the
+// pause button blink as a hint.
+int hintSteps();
+// Whether the hint's blink is lit at a step: every other stretch of 20 steps.
+inline bool hintBlinkLit(int step) { return (step / 20) % 2 == 0; }
+
 // Puts the sprite where the object stands this frame (crates 5 pixels up,
 // trucks driving along -y one row down) and gives belts and switches their
 // picture of this frame.

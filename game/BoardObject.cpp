@@ -7,8 +7,8 @@
 #include "ResourceManager.h"
 
 namespace {
-const char* const Stems[] = {"conveyor", "crate", "gate", "gate bg", "incinerator", "truck"};
-const float Biases[] = {0.0f, 6.0f, 6.8f, 0.0f, 0.0f, 30.0f};
+const char* const Stems[] = {"conveyor", "crate", "gate", "gate bg", "truck"};
+const float Biases[] = {0.0f, 6.0f, 6.8f, 0.0f, 30.0f};
 
 bool knownKind(int kind) { return kind >= Conveyor && kind <= Truck; }
 }  // namespace

@@ -6,7 +6,7 @@
 #include "Sprite.h"
 #include "Vector2f.h"
 
-enum ObjectKind { Conveyor = 0, Crate = 1, Gate = 2, GateBackground = 3, Incinerator = 4, Truck = 5 };
+enum ObjectKind { Conveyor = 0, Crate = 1, Gate = 2, GateBackground = 3, Truck = 4 };
 
 // A plain record with a kind number; the rules switch on the kind. Fields that
 // belong to one kind only are unused by the others.

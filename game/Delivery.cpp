@@ -50,8 +50,7 @@ void loseCrate(GameState& state, const BoardObject& crate)
     marker->sprite.setOrigin(20.0f, static_cast<float>(picture.getHeight()) - 10.0f);
     marker->isStar = false;
     // The next free slot from the left.
-    marker->target = tovi::Vector2f(static_cast<float>(state.screenWidth - 100 + 18 * (state.lostCount - 1)),
-                                    static_cast<float>(state.screenHeight - 12));
+    marker->target = tovi::Vector2f(lifeSlotX(state, state.lostCount - 1), static_cast<float>(state.screenHeight - 12));
     marker->position = boardToScreen(crate.position) - tovi::Vector2f(0.0f, 5.0f);
     marker->sprite.setPosition(marker->position);
     marker->velocity = tovi::Vector2f(0.0f, 0.0f);

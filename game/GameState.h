@@ -70,7 +70,7 @@ void releaseBoard(GameState& state);
 // Throws a switch: the crates that reach it from now on turn the other way.
 void turnSwitch(BoardObject& switchObject);
 
-// The level ends as failed at the fifth lost crate.
+// The level ends as failed when every life is lost.
 bool isLevelFailed(const GameState& state);
 
 // The level is won once no truck visit is left, no truck holds crates and no

@@ -34,17 +34,18 @@ void updateIcons(std::list<HudIcon*>& icons)
 void addLifeSlots(GameState& state)
 {
     tovi::Image& picture = ResourceManager::instance().getImage("life shadow");
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < Lives; ++k) {
         HudIcon* slot = new HudIcon;
         slot->sprite.setImage(&picture);
         slot->sprite.setOrigin(static_cast<float>(picture.getWidth() / 2), static_cast<float>(picture.getHeight()));
         slot->isStar = false;
         slot->hold = 0;
         slot->velocity = tovi::Vector2f(0.0f, 0.0f);
-        slot->position = tovi::Vector2f(static_cast<float>(state.screenWidth - 100 + 18 * k),
-                                        static_cast<float>(state.screenHeight));
+        slot->position = tovi::Vector2f(lifeSlotX(state, k), static_cast<float>(state.screenHeight));
         slot->target = slot->position;
         slot->sprite.setPosition(slot->position);
         state.icons.push_back(slot);
     }
 }
+
+float lifeSlotX(const GameState& state, int slot) { return static_cast<float>(state.screenWidth - 100 + 18 * slot); }

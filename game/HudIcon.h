@@ -25,5 +25,8 @@ struct HudIcon {
 // Moves every icon one step along its spring; stars that arrived are destroyed.
 void updateIcons(std::list<HudIcon*>& icons);
 
-// Appends the five empty life slots along the bottom right of the screen.
+// Appends the empty life slots, one a life, along the bottom right of the screen.
 void addLifeSlots(GameState& state);
+
+// The x on screen of life slot `slot`, 0 the leftmost: lost lives fill them from the left.
+float lifeSlotX(const GameState& state, int slot);

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "MessageQueue.h"
 #include "ResourceManager.h"
+#include "Version.h"
 
 namespace {
 // Per text size (Small, Medium, Large): the gap above a line and the x of a line that is not centred.
@@ -20,6 +21,7 @@ struct Line {
 
 // Everything not made by the libraries, the font and the SoundFont below was made by the team.
 const char* const Team = "The Palletto developers";
+const std::string TitleAndVersion = std::string("Palletto v") + PallettoVersion;
 
 const Line Roll[] = {
     {"CREDITS", Large, true},
@@ -66,7 +68,7 @@ const Line Roll[] = {
     {"", Medium, false},
     {"Thank you for playing", Medium, true},
     {"", Small, false},
-    {"Palletto v1.1", Medium, true},
+    {TitleAndVersion.c_str(), Medium, true},
 };
 
 SceneCredits* creditsScene = new SceneCredits();

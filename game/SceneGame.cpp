@@ -18,7 +18,6 @@ namespace {
 constexpr float EndWait = 3.0f;
 constexpr float CursorDelay = 0.06f;
 constexpr float CursorRepeat = 0.2f;
-constexpr float HintTime = 5.0f;
 constexpr int QuitWait = 50;
 constexpr float OverlayGlide = 0.125f;
 constexpr float ClickSpeed = 0.5f;
@@ -231,6 +230,10 @@ void SceneGame::setScoreText()
 void SceneGame::readButtons()
 {
     const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    // A player who turned to another window, or minimised this one, is not
+    // watching the crates: the level waits until they resume it themselves.
+    if (window.hasLostFocus() && !paused && !isEnding())
+        setPaused(true);
     if (window.isButtonDown(tovi::Button::Start)) {
         if (!startLatch && !isEnding())
             setPaused(!paused);
@@ -392,7 +395,9 @@ void SceneGame::setPaused(bool p)
         return;
     }
     pauseButton.setImage(picture("button pause active"));
-    showOverlay("text paused");
+    // The banner names the keys of the keyboard, or the buttons of a pad or the handheld.
+    const bool keys = tovi::Application::instance().getWindow().getControls() == tovi::Controls::Keyboard;
+    showOverlay(keys ? "text paused keys" : "text paused");
 }
 
 void SceneGame::quit()
@@ -431,7 +436,7 @@ void SceneGame::draw()
     if (!paused) {
         // In the first level the pause button blinks with the switches for the first seconds of play.
         const int steps = state.stepCount;
-        const bool hint = state.levelNumber == 1 && steps < stepsOf(HintTime) && (steps / 20) % 2 == 0;
+        const bool hint = state.levelNumber == 1 && steps < hintSteps() && hintBlinkLit(steps);
         pauseButton.setImage(picture(hint ? "button pause active" : "button pause"));
     }
     boardView.drawOver(pauseButton, window);

@@ -17,8 +17,10 @@ SceneHowToPlay::SceneHowToPlay() : tovi::Scene("howtoplay"), current(0), latch(t
 void SceneHowToPlay::load()
 {
     ResourceManager& resources = ResourceManager::instance();
+    // The pages name the keyboard's keys and the mouse, or the buttons of a pad or the handheld.
+    const bool keys = tovi::Application::instance().getWindow().getControls() == tovi::Controls::Keyboard;
     for (int page = 1; page <= PageCount; ++page)
-        pages.emplace_back(&resources.getImage("tutorial " + std::to_string(page)));
+        pages.emplace_back(&resources.getImage("tutorial " + std::to_string(page) + (keys ? " keys" : "")));
     current = 0;
     click = tovi::Sound(&resources.getSoundBuffer("click"));
     // The button that opened the tutorial must be let go before it turns a page.

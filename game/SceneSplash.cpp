@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "MessageQueue.h"
 #include "ResourceManager.h"
+#include "Version.h"
 
 namespace {
 // The bottom lines start this far above the bottom edge; the version line ends this far from the right edge.
@@ -12,7 +13,8 @@ constexpr float EdgeMargin = 6.0f;
 SceneSplash* splashScene = new SceneSplash();
 }  // namespace
 
-SceneSplash::SceneSplash() : tovi::Scene("splash") {}
+// The program opens on the splash screen.
+SceneSplash::SceneSplash() : tovi::Scene("splash") { tovi::Application::instance().setFirstScene("splash"); }
 
 void SceneSplash::load()
 {
@@ -24,7 +26,7 @@ void SceneSplash::load()
     texts.push_back(std::make_unique<Text>("Tovi Works Studios", 58.0f, 100.0f, Medium));
     texts.push_back(std::make_unique<Text>("presents", 124.0f, 130.0f, Small));
     texts.push_back(std::make_unique<Text>("a R.O.V.E. February 2010 entry", EdgeMargin, bottom, Small));
-    texts.push_back(std::make_unique<Text>("v1.1", 0.0f, 0.0f, Small));
+    texts.push_back(std::make_unique<Text>(std::string("v") + PallettoVersion, 0.0f, 0.0f, Small));
     // Right-aligned whatever the glyph widths turn out to be.
     Text& version = *texts.back();
     version.setPosition(width - static_cast<float>(version.getWidth()) - EdgeMargin, bottom);

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "ResourceManager.h"
 #include "Text.h"
+#include "Version.h"
 #include "support/Harness.h"
 
 // The font's glyph widths decide whether the fixed layouts of the screens fit;
@@ -46,7 +47,7 @@ TEST(FontFit, SplashLinesSitWhereTheScreenPutsThem)
     const int presents = width("presents", Small);
     EXPECT_NEAR(124 + presents / 2, W / 2, 10) << "\"presents\", " << presents << " px wide from x 124";
     const int subtitleEnd = 6 + width("a R.O.V.E. February 2010 entry", Small);
-    const int versionStart = W - width("v1.1", Small) - 6;
+    const int versionStart = W - width(std::string("v") + PallettoVersion, Small) - 6;
     EXPECT_LE(subtitleEnd + 4, versionStart);
     EXPECT_LE(224 + glyphHeight(Small), H);
 }

@@ -62,8 +62,10 @@ void pushPointer(const Event& event)
 {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = static_cast<Uint16>(event.x);
-    motion.motion.y = static_cast<Uint16>(event.y);
+    // In window pixels, as a real pointer reports them on a scaled window.
+    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    motion.motion.x = static_cast<Uint16>(window.displayX(event.x));
+    motion.motion.y = static_cast<Uint16>(window.displayY(event.y));
     SDL_PushEvent(&motion);
     SDL_Event button{};
     button.type = event.pointer == Pointer::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

@@ -8,6 +8,7 @@
 
 #include "Harness.h"
 #include "Music.h"
+#include "Platform.h"
 #include "Screen.h"
 #include "Sound.h"
 #include "SoundBuffer.h"
@@ -164,17 +165,30 @@ TEST(Input, APressReleasedWithinOneStepCountsOnce)
          [] { harness::keyTap(SDLK_RETURN); },
          [] { return tovi::Application::instance().getWindow().isButtonDown(Button::B); },
          {false, true, false}},
+        // The handheld's B is its button 13; a desktop pad's is its bottom button, 0.
         {"joystick button",
          [] {
-             harness::joystickEvent(13, true);
-             harness::joystickEvent(13, false);
+             const int b = tovi::isHandheld() ? 13 : 0;
+             harness::joystickEvent(b, true);
+             harness::joystickEvent(b, false);
          },
          [] { return tovi::Application::instance().getWindow().isButtonDown(Button::B); },
          {false, true, false}},
+        // The handheld's diagonal button 7; a desktop pad's hat pushed up and right.
         {"diagonal",
          [] {
-             harness::joystickEvent(7, true);
-             harness::joystickEvent(7, false);
+             if (tovi::isHandheld()) {
+                 harness::joystickEvent(7, true);
+                 harness::joystickEvent(7, false);
+                 return;
+             }
+             for (Uint8 position : {Uint8(SDL_HAT_RIGHTUP), Uint8(SDL_HAT_CENTERED)}) {
+                 SDL_Event hat{};
+                 hat.type = SDL_JOYHATMOTION;
+                 hat.jhat.type = SDL_JOYHATMOTION;
+                 hat.jhat.value = position;
+                 SDL_PushEvent(&hat);
+             }
          },
          [] { return tovi::Application::instance().getWindow().isButtonDown(Button::Right); },
          {false, true, false}},

@@ -42,7 +42,6 @@ TEST(MediaPictures, SizesMatchTheLayouts)
         {"key backspace selected", 50, 28},
         {"key return selected", 73, 28},
         {"key space selected", 178, 28},
-        // One menu row high: five rows stand below the title.
         {"menu selected", 86, 32},
         {"keyboard", 320, 240},
         {"splash", 320, 240},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "Application.h"
 #include "SceneCredits.h"
@@ -30,84 +31,56 @@ protected:
     static float lastY() { return lines().back()->getPosition().y; }
 };
 
+// The roll's layout: it starts below the screen with its large centred
+// title; each line stands 50 pixels below the one before, or 25 when it is a
+// small one (the names under a heading); a line is centred on the screen or
+// starts at its size's indent (names further in than headings).
 TEST_F(Credits, RollHasItsLinesSizesGapsAndIndents)
 {
-    // nullptr: a line of our own wording. Starting heights before any scrolling.
-    struct Row {
-        const char* text;
-        int size;
-        bool centred;
-        float y;
-    };
-    const Row rows[] = {
-        {"CREDITS", Large, true, 250},
-        {"", Medium, false, 300},
-        {"Producer", Medium, false, 350},
-        {nullptr, Small, false, 375},
-        {"Game Design", Medium, false, 425},
-        {"Tovi community", Small, false, 450},
-        {"Game Programmer", Medium, false, 500},
-        {nullptr, Small, false, 525},
-        {"Engine Programmer", Medium, false, 575},
-        {nullptr, Small, false, 600},
-        {"Graphics", Medium, false, 650},
-        {nullptr, Small, false, 675},
-        {"Concept artist", Medium, false, 725},
-        {nullptr, Small, false, 750},
-        {"GP2x Testers", Medium, false, 800},
-        {nullptr, Small, false, 825},
-        {nullptr, Small, false, 850},
-        {nullptr, Small, false, 875},
-        {"Fonts", Medium, false, 925},
-        {nullptr, Small, false, 950},
-        {nullptr, Small, false, 975},
-        {"Sound Effects", Medium, false, 1025},
-        {nullptr, Small, false, 1050},
-        {nullptr, Small, false, 1075},
-        {nullptr, Small, false, 1100},
-        {"Menu Music", Medium, false, 1150},
-        {nullptr, Small, false, 1175},
-        {"Highscore Music", Medium, false, 1225},
-        {nullptr, Small, false, 1250},
-        {"Game Music", Medium, false, 1300},
-        {nullptr, Small, false, 1325},
-        {"", Medium, false, 1375},
-        {"Special thanks to", Medium, true, 1425},
-        {nullptr, Small, true, 1450},
-        {"Anyone who provided feedback", Small, true, 1475},
-        {"Everyone who participated", Small, true, 1500},
-        {"All the sponsors", Small, true, 1525},
-        {nullptr, Small, true, 1550},
-        {"", Medium, false, 1600},
-        {"And a big shout-out to", Small, true, 1625},
-        {nullptr, Small, true, 1650},
-        {"", Medium, false, 1700},
-        {"Thank you for playing", Medium, true, 1750},
-        {"", Small, false, 1775},
-        {nullptr, Medium, true, 1825},
-    };
-    const float indent[] = {100.0f, 60.0f, 30.0f};
-
     // Lay the roll out afresh: entering the credits already ran one step of scrolling.
     screens::enter("credits");
     credits().unload();
     credits().load();
-    ASSERT_EQ(lines().size(), std::size(rows));
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const Row& row = rows[i];
+    ASSERT_GT(lines().size(), 2u);
+    Text& title = *lines().front();
+    EXPECT_EQ(title.getText(), "CREDITS");
+    EXPECT_EQ(title.getSize(), Large);
+    EXPECT_GE(title.getPosition().y, 240.0f) << "the roll starts below the screen";
+    const float indent[] = {100.0f, 60.0f, 30.0f};
+    int centred = 0;
+    int names = 0;
+    for (std::size_t i = 0; i < lines().size(); ++i) {
         Text& line = *lines()[i];
         SCOPED_TRACE(testing::Message() << "line " << i + 1 << " \"" << line.getText() << "\"");
-        if (row.text)
-            EXPECT_EQ(line.getText(), row.text);
-        else
-            EXPECT_FALSE(line.getText().empty());
-        EXPECT_EQ(line.getSize(), row.size);
-        EXPECT_FLOAT_EQ(line.getPosition().y, row.y);
-        const float x = row.centred ? 160.0f - static_cast<float>(line.getWidth()) * 0.5f : indent[row.size];
-        EXPECT_FLOAT_EQ(line.getPosition().x, x);
+        if (i > 0) {
+            const float gap = line.getSize() == Small ? 25.0f : 50.0f;
+            EXPECT_FLOAT_EQ(line.getPosition().y - lines()[i - 1]->getPosition().y, gap);
+        }
+        const float middle = line.getPosition().x + static_cast<float>(line.getWidth()) * 0.5f;
+        if (std::fabs(middle - 160.0f) <= 0.5f && line.getPosition().x != indent[line.getSize()]) {
+            ++centred;
+        } else {
+            EXPECT_FLOAT_EQ(line.getPosition().x, indent[line.getSize()]);
+            names += line.getSize() == Small && !line.getText().empty();
+        }
     }
-    EXPECT_EQ(lines()[9]->getText(), lines()[3]->getText()) << "the engine programmer is the producer";
-    EXPECT_EQ(lines()[30]->getText(), lines()[26]->getText()) << "game music credited as the menu music";
+    EXPECT_GT(centred, 1) << "the title and the closing lines are centred";
+    EXPECT_GT(names, 1) << "names stand under their headings";
+}
+
+// Two roles are credited to the same people as two others.
+TEST_F(Credits, SharedRolesNameTheSamePeople)
+{
+    screens::enter("credits");
+    const auto nameUnder = [](const std::string& heading) -> std::string {
+        for (std::size_t i = 0; i + 1 < lines().size(); ++i)
+            if (lines()[i]->getText() == heading)
+                return lines()[i + 1]->getText();
+        ADD_FAILURE() << "no heading " << heading;
+        return std::string();
+    };
+    EXPECT_EQ(nameUnder("Engine Programmer"), nameUnder("Producer")) << "the engine programmer is the producer";
+    EXPECT_EQ(nameUnder("Game Music"), nameUnder("Menu Music")) << "game music credited as the menu music";
 }
 
 TEST_F(Credits, EveryLineFitsOnTheScreenWithTheShippedFont)

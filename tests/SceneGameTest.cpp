@@ -8,6 +8,7 @@
 #include "Board.h"
 #include "Image.h"
 #include "MessageQueue.h"
+#include "Platform.h"
 #include "ResourceManager.h"
 #include "SceneGame.h"
 #include "support/GameSession.h"
@@ -43,6 +44,8 @@ const std::vector<std::string> WinningBoard = {
 };
 
 tovi::Image* picture(const char* name) { return &ResourceManager::instance().getImage(name); }
+// The pause banner names the handheld's buttons there, and the keys on a desktop where no pad was used.
+const char* pausedBanner() { return tovi::isHandheld() ? "text paused" : "text paused keys"; }
 
 const BoardObject* switchAt(const SceneGame& game, int column, int row)
 {
@@ -413,7 +416,7 @@ TEST_F(GameSceneTest, EveryWayToQuitLeavesAfter50StepsWithoutEndText)
         EXPECT_GE(left, 48);
         harness::steps(left);
         EXPECT_EQ(harness::currentScene(), "game");
-        EXPECT_EQ(game.getOverlay()->getImage(), picture("text paused")) << "no end text after a quit";
+        EXPECT_EQ(game.getOverlay()->getImage(), picture(pausedBanner())) << "no end text after a quit";
         harness::steps(1);
         EXPECT_EQ(harness::currentScene(), "highscore");
         ASSERT_FALSE(recorder->getScores().empty());

@@ -366,6 +366,31 @@ TEST_F(SceneHighscoreTest, AFailedSaveKeepsTheOldFileAndStillShowsTheName)
     EXPECT_EQ(slurp(SceneHighscore::FileName), DefaultFile);
 }
 
+// A pipe or a device in the place of the table: the screen shows the
+// defaults at once, takes a name, leaves as usual and never writes there.
+TEST_F(SceneHighscoreTest, ASpecialFileInThePlaceOfTheTableNeitherHangsNorIsReplaced)
+{
+    const char* const kinds[] = {"a pipe", "a link to /dev/zero"};
+    for (const char* kind : kinds) {
+        std::remove(SceneHighscore::FileName);
+        if (kind == kinds[0])
+            ASSERT_EQ(mkfifo(SceneHighscore::FileName, 0644), 0);
+        else
+            ASSERT_EQ(symlink("/dev/zero", SceneHighscore::FileName), 0);
+        arriveWith(30000);
+        EXPECT_EQ(shownRows()[1], "2.|Your mom|25.000") << kind;
+        stepUntilSlidIn();
+        scripted::tap(30, 160);   // A
+        scripted::tap(250, 220);  // Return
+        EXPECT_EQ(shownRows()[0], "1.|A|30.000") << kind;
+        struct stat status;
+        ASSERT_EQ(lstat(SceneHighscore::FileName, &status), 0);
+        EXPECT_TRUE(kind == kinds[0] ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode)) << kind;
+        EXPECT_TRUE(leavesOn(tovi::mask(Button::B))) << kind;
+    }
+    std::remove(SceneHighscore::FileName);
+}
+
 // Names too wide for their row are cut before their score on the screen; the
 // file keeps them whole when a new name is saved.
 TEST_F(SceneHighscoreTest, NamesTooWideForTheirRowAreCutOnlyOnTheScreen)

@@ -22,6 +22,17 @@ TEST(SceneRegistry, FirstSwitchLoadsWithoutUnload)
     EXPECT_EQ(app.getCurrentScene(), menuLike);
 }
 
+// The loop opens on the scene the game named first, not on one of its own choosing.
+TEST(SceneRegistry, LoopStartsOnTheFirstSceneTheGameNamed)
+{
+    tovi::Application& app = harness::app();
+    app.setFirstScene("registry probe");
+    ProbeScene::log().clear();
+    harness::start();
+    EXPECT_EQ(app.getCurrentScene(), menuLike);
+    EXPECT_EQ(ProbeScene::log(), Log{"registry probe:load"});
+}
+
 TEST(SceneRegistry, UnknownOrMiscapitalisedNamesChangeNothing)
 {
     tovi::Application& app = tovi::Application::instance();

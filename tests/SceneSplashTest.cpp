@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "SceneSplash.h"
+#include "Version.h"
 #include "support/Harness.h"
 #include "support/ScreenDriver.h"
 
@@ -20,7 +21,7 @@ SceneSplash& splash()
 TEST(SceneSplash, ShowsItsFourLinesAgainOnEveryVisit)
 {
     struct Expected {
-        const char* text;
+        std::string text;
         int size;
         float x;
         float y;
@@ -35,7 +36,7 @@ TEST(SceneSplash, ShowsItsFourLinesAgainOnEveryVisit)
             {"Tovi Works Studios", Medium, 58.0f, 100.0f},
             {"presents", Small, 124.0f, 130.0f},
             {"a R.O.V.E. February 2010 entry", Small, 6.0f, 224.0f},
-            {"v1.1", Small, versionX, 224.0f},
+            {std::string("v") + PallettoVersion, Small, versionX, 224.0f},
         };
         for (std::size_t i = 0; i < 4; ++i) {
             SCOPED_TRACE(expected[i].text);

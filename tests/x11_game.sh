@@ -5,6 +5,9 @@
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 x() { "$here/x11_retry.sh" "$@"; }
 work=$(mktemp -d)
+# Settings of the test's own: a player's saved scale or fullscreen must not
+# change the window the tests expect.
+export XDG_CONFIG_HOME="$work/config"
 game=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null || true

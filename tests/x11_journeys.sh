@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs journeys of the real program in a real X server on SDL 1.2 over SDL2
-# (libsdl1.2-compat) with the window scaled 3x, the way the play command shows
-# the game. Usage: x11_journeys.sh TEST_BINARY [GTEST_FILTER]
+# (libsdl1.2-compat) with the window scaled 3x (the largest factor that fits
+# the server's 1280x1024), the way the play command shows the game. Usage: x11_journeys.sh TEST_BINARY [GTEST_FILTER]
 # Run it in an X server of its own: tests/with_xvfb.sh tests/x11_journeys.sh ...
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,8 +14,7 @@ compat_dir=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/sdl
 # Every frame goes to the X server; SDL2's software renderer is the quicker
 # path in a server without a GPU. No sound card here: the dummy audio driver
 # stands in for one.
-export LD_LIBRARY_PATH="$compat_dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-  SDL12COMPAT_WINDOW_SCALING=3 SDL12COMPAT_SCALE_METHOD=nearest
+export LD_LIBRARY_PATH="$compat_dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 # One process per journey, as the suite runs them: each is a whole program run.
 tests=$("$binary" --gtest_list_tests --gtest_filter="$filter" | awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}')
 [ -n "$tests" ] || { echo "no journey matches $filter"; exit 1; }

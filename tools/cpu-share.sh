@@ -51,12 +51,13 @@ start() {
     (
       cd "$work/run"
       if [ "$scale" != classic ]; then
-        export LD_LIBRARY_PATH="$compat_dir" SDL12COMPAT_WINDOW_SCALING="$scale" SDL12COMPAT_SCALE_METHOD=nearest
+        export LD_LIBRARY_PATH="$compat_dir" SDL12COMPAT_SCALE_METHOD=nearest
         compgen -G '/dev/dri/renderD*' >/dev/null ||
           export SDL12COMPAT_OPENGL_SCALING=0 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
       fi
       # No sound card here: the dummy audio driver stands in for one.
-      SDL_AUDIODRIVER=dummy exec "$program"
+      # The program scales its picture itself; classic runs it unscaled.
+      SDL_AUDIODRIVER=dummy exec "$program" --scale "${scale/classic/1}"
     ) >"$work/game.log" 2>&1 &
     game=$!
     window=""

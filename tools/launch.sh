@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game in a window a desktop player can see.
 #
-#   tools/launch.sh [RUN_DIR]  the game of a build, from its run folder (default:
+#   tools/launch.sh [RUN_DIR] [OPTION...]
+#                              the game of a build, from its run folder (default:
 #                              build/run of this checkout), which holds media/,
 #                              levels/ and the high score table
 #   palletto                   the installed command (this script, installed):
@@ -12,13 +13,13 @@
 #                              scratch folder and says once that scores will
 #                              not be kept.
 #
-# By default the 320x240 screen is shown 3 times as large (or the largest whole
-# factor that fits the screen) with crisp pixels, through Debian's SDL 1.2
-# compatibility library (libsdl1.2-compat, SDL 1.2 over SDL2); the program is
-# unchanged and mouse positions still arrive in 320x240 game pixels.
-#   PALLETTO_SCALE=N        a whole factor of your choice (1 to 8)
+# The program shows its 320x240 screen at the largest whole factor that fits the
+# desktop (or the one saved in its settings, or given with --scale N), with crisp
+# pixels; arguments go to the program (palletto --help). Where Debian's SDL 1.2
+# compatibility library (libsdl1.2-compat, SDL 1.2 over SDL2) is installed the
+# program runs on it, for SDL2's display and sound back ends.
+#   PALLETTO_SCALE=N        a whole factor of your choice (1 to 8), as --scale N
 #   PALLETTO_SCALE=classic  classic SDL 1.2 in a 320x240 window, as on the handheld
-# Without the compatibility library the game runs on classic SDL 1.2.
 set -euo pipefail
 here=$(cd "$(dirname "$(readlink -f "$0")")" && pwd)
 
@@ -82,44 +83,42 @@ if [ -n "$installed" ]; then
     fi
   fi
 else
-  run_dir=$(cd "${1:-$here/../build/run}" && pwd)
+  # A first argument that is not an option is the run folder.
+  run_dir="$here/../build/run"
+  if [ $# -gt 0 ] && [[ "$1" != -* ]]; then
+    run_dir=$1
+    shift
+  fi
+  run_dir=$(cd "$run_dir" && pwd)
   program="$run_dir/palletto"
   triplet=$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)
 fi
 cd "$run_dir"
 
-scale=${PALLETTO_SCALE:-auto}
+scale=${PALLETTO_SCALE:-}
+options=()
+case "$scale" in
+  ''|classic) ;;
+  [1-8]) options=(--scale "$scale") ;;
+  *) echo "PALLETTO_SCALE must be classic or a whole factor from 1 to 8" >&2; exit 2 ;;
+esac
 compat_dir=/usr/lib/$triplet/sdl12-compat
-if [ "$scale" != classic ] && [ -e "$compat_dir/libSDL-1.2.so.0" ]; then
-  if [ "$scale" = auto ]; then
-    scale=3
-    if command -v xdpyinfo >/dev/null 2>&1 && [ -n "${DISPLAY:-}" ]; then
-      dims=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {d = $2} END {print d}' || true)
-      if [ -n "$dims" ]; then
-        # Leave room for a title bar and a panel.
-        fit_w=$(( ${dims%x*} / 320 )); fit_h=$(( (${dims#*x} - 80) / 240 ))
-        fit=$(( fit_w < fit_h ? fit_w : fit_h ))
-        [ "$fit" -lt "$scale" ] && scale=$(( fit < 1 ? 1 : fit ))
-      fi
-    fi
-  fi
-  case "$scale" in
-    [1-8]) ;;
-    *) echo "PALLETTO_SCALE must be auto, classic or a whole factor from 1 to 8" >&2; exit 2 ;;
-  esac
+if [ "$scale" = classic ]; then
+  options=(--scale 1)
+elif [ -e "$compat_dir/libSDL-1.2.so.0" ]; then
   export LD_LIBRARY_PATH="$compat_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-  export SDL12COMPAT_WINDOW_SCALING="$scale"
+  # The program scales its picture itself; the library shows it as it is.
   export SDL12COMPAT_SCALE_METHOD=nearest
   if ! compgen -G '/dev/dri/renderD*' >/dev/null; then
     # No graphics processor: OpenGL would be drawn by the processor (Mesa's
-    # llvmpipe), which costs several times SDL2's own scaling into the window.
+    # llvmpipe), which costs several times SDL2's own drawing into the window.
     export SDL12COMPAT_OPENGL_SCALING=0 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
   fi
 fi
 if [ -n "$scratch" ]; then
   # Not exec: the scratch folder is removed when the game ends.
   status=0
-  "$program" || status=$?
+  "$program" "${options[@]}" "$@" || status=$?
   exit "$status"
 fi
-exec "$program"
+exec "$program" "${options[@]}" "$@"

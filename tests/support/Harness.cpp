@@ -46,8 +46,10 @@ void pushMouse(Uint8 type, int x, int y)
     event.type = type;
     if (type == SDL_MOUSEMOTION) {
         event.motion.type = type;
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
+        // In window pixels, as a real pointer reports them on a scaled window.
+        const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+        event.motion.x = static_cast<Uint16>(window.displayX(x));
+        event.motion.y = static_cast<Uint16>(window.displayY(y));
     } else {
         event.button.type = type;
         event.button.button = SDL_BUTTON_LEFT;

@@ -19,7 +19,7 @@ void installSeams();
 // per process, with the lockstep clock and scripted buttons installed.
 tovi::Application& app();
 
-// startLoop() of the real loop: resets the timer and switches to "splash".
+// startLoop() of the real loop: resets the timer and switches to the first scene ("splash").
 void start();
 
 // Runs n passes of the real loop. The lockstep clock makes every pass run

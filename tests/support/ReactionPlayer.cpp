@@ -28,10 +28,6 @@ using tovi::mask;
 // counter has passed the repeat, and the cursor moves the delay after that.
 constexpr int CursorDelay = 6;
 constexpr int CursorRepeat = 21;
-// In the first level every switch blinks as a hint for the first five
-// seconds, so the cursor's own blink cannot be told apart then.
-constexpr int HintSteps = 500;
-
 // A d-pad direction as the screen shows it: x right, y down.
 struct PadDirection {
     int x;
@@ -123,7 +119,9 @@ private:
     void readSelection()
     {
         const GameState& state = game.getState();
-        if (state.levelNumber == 1 && state.stepCount <= HintSteps)
+        // While the first level's hint blinks every switch, the cursor's own
+        // blink cannot be told apart.
+        if (state.levelNumber == 1 && state.stepCount <= hintSteps())
             return;
         BoardObject* unlit = nullptr;
         for (BoardObject* sw : state.switches) {

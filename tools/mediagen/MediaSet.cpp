@@ -52,6 +52,8 @@ bool MediaSet::build(const std::string& fontPath, std::string& why)
     put("button quit", interface::button(1, false));
     put("button quit active", interface::button(1, true));
     put("text paused", interface::banner(fonts[2], fonts[0], "PAUSED", "START: PLAY ON    X: QUIT", {120, 190, 255}));
+    put("text paused keys",
+        interface::banner(fonts[2], fonts[0], "PAUSED", "ESC: PLAY ON   BACKSPACE: QUIT", {120, 190, 255}));
     put("text fail", interface::banner(fonts[2], fonts[0], "GAME OVER", "FIVE CRATES WENT ASTRAY", {236, 72, 72}));
     put("text win", interface::banner(fonts[2], fonts[0], "LEVEL CLEAR", "ON TO THE NEXT SHIFT", {96, 220, 110}));
     put("menu selected", interface::highlight(86, 32));
@@ -70,8 +72,10 @@ bool MediaSet::build(const std::string& fontPath, std::string& why)
     put("splash", screens::splash(*this));
     put("title", screens::title(*this));
     put("keyboard", screens::keyboard(*this));
-    for (int page = 1; page <= 4; ++page)
-        put("tutorial " + std::to_string(page), screens::tutorial(*this, page));
+    for (int page = 1; page <= 4; ++page) {
+        put("tutorial " + std::to_string(page), screens::tutorial(*this, page, false));
+        put("tutorial " + std::to_string(page) + " keys", screens::tutorial(*this, page, true));
+    }
     return true;
 }
 

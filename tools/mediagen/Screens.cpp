@@ -1,5 +1,6 @@
 #include "Screens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -185,7 +186,7 @@ void window(Canvas& c, const MediaSet& media, const Stage& stage, int x, int y, 
 }
 
 // The common frame of the four tutorial pages.
-void pageFrame(Canvas& c, const MediaSet& media, const std::string& heading, int page)
+void pageFrame(Canvas& c, const MediaSet& media, const std::string& heading, int page, bool keys)
 {
     cairo_t* cr = c.cr();
     verticalGradient(cr, 0, 0, W, H, {34, 52, 104}, {22, 30, 66});
@@ -213,7 +214,8 @@ void pageFrame(Canvas& c, const MediaSet& media, const std::string& heading, int
         cairo_fill(cr);
     }
     const GlyphFont& small = media.font(0);
-    const std::string hint = page < 4 ? "B OR TAP: NEXT   LEFT: BACK" : "B OR TAP: TO THE MENU";
+    const std::string press = keys ? "RETURN OR CLICK" : "B OR TAP";
+    const std::string hint = press + (page < 4 ? ": NEXT   LEFT: BACK" : ": TO THE MENU");
     small.draw(c, hint, W - small.width(hint) - 6, 223);
 }
 
@@ -252,6 +254,39 @@ void faceButton(Canvas& c, const MediaSet& media, const std::string& letter, dou
     cairo_fill(cr);
     const GlyphFont& f = media.font(0);
     f.drawCentred(c, letter, static_cast<int>(cx) + 1, static_cast<int>(cy) - f.height() / 2);
+}
+
+// A key of a keyboard with its name, centred on (cx, cy), at least minWidth wide.
+void keyCap(Canvas& c, const MediaSet& media, const std::string& name, double cx, double cy, int minWidth = 22)
+{
+    cairo_t* cr = c.cr();
+    const GlyphFont& f = media.font(0);
+    const double w = std::max(minWidth, f.width(name) + 10);
+    roundedRect(cr, cx - w / 2, cy - 11, w, 22, 3);
+    setColour(cr, palette::Outline);
+    cairo_fill(cr);
+    roundedRect(cr, cx - w / 2 + 1, cy - 10, w - 2, 20, 2);
+    setColour(cr, {120, 130, 160});
+    cairo_fill(cr);
+    roundedRect(cr, cx - w / 2 + 1, cy - 10, w - 2, 17, 2);
+    setColour(cr, {196, 204, 224});
+    cairo_fill(cr);
+    f.drawCentred(c, name, static_cast<int>(cx) + 1, static_cast<int>(cy) - 2 - f.height() / 2);
+}
+
+// An arrow key: a blank key with a triangle pointing a * 90 degrees anticlockwise from right.
+void arrowKey(Canvas& c, const MediaSet& media, int a, double cx, double cy)
+{
+    keyCap(c, media, "", cx, cy, 19);
+    cairo_t* cr = c.cr();
+    const double angle = a * M_PI / 2;
+    const double x = cx, y = cy - 1.5;
+    cairo_move_to(cr, x + 5 * std::cos(angle), y - 5 * std::sin(angle));
+    cairo_line_to(cr, x - 4 * std::sin(angle) - 3 * std::cos(angle), y - 4 * std::cos(angle) + 3 * std::sin(angle));
+    cairo_line_to(cr, x + 4 * std::sin(angle) - 3 * std::cos(angle), y + 4 * std::cos(angle) + 3 * std::sin(angle));
+    cairo_close_path(cr);
+    setColour(cr, palette::Outline);
+    cairo_fill(cr);
 }
 
 // A pointing finger, for "touch here".
@@ -517,13 +552,13 @@ Canvas keyboard(const MediaSet& media)
     return c;
 }
 
-Canvas tutorial(const MediaSet& media, int page)
+Canvas tutorial(const MediaSet& media, int page, bool keys)
 {
     Canvas c(W, H, false);
     cairo_t* cr = c.cr();
     const GlyphFont& small = media.font(0);
     if (page == 1) {
-        pageFrame(c, media, "THE GOAL", 1);
+        pageFrame(c, media, "THE GOAL", 1, keys);
         Stage s(20, 20);
         s.truck(5, 9, 0);
         for (int col = 6; col <= 8; ++col)
@@ -544,7 +579,7 @@ Canvas tutorial(const MediaSet& media, int page)
             g.draw(c, media, 38 + 51 * i - 160, 204 - 130);
         }
     } else if (page == 2) {
-        pageFrame(c, media, "SWITCHES", 2);
+        pageFrame(c, media, "SWITCHES", 2, keys);
         for (int side = 0; side < 2; ++side) {
             Stage s(20, 20);
             for (int col = 5; col <= 7; ++col)
@@ -565,16 +600,27 @@ Canvas tutorial(const MediaSet& media, int page)
                 route(cr, {{sx - 22, sy + 11}, {sx - 2, sy + 1}, {sx + 22, sy + 13}, {sx + 44, sy + 24}});
         }
         finger(cr, 290, 66);
-        small.drawCentred(c, "TAP", 292, 50);
-        const int y = paragraph(c, small,
-                                "A LIT SWITCH SENDS CRATES LEFT OR RIGHT. TAP IT TO FLIP IT, OR PICK IT WITH THE "
-                                "D-PAD AND FLIP IT WITH B.",
-                                12, 136, 250);
+        small.drawCentred(c, keys ? "CLICK" : "TAP", 292, 50);
+        const int y =
+            paragraph(c, small,
+                      keys ? "A LIT SWITCH SENDS CRATES LEFT OR RIGHT. CLICK IT TO FLIP IT, OR PICK IT WITH "
+                             "THE ARROW KEYS AND FLIP IT WITH RETURN."
+                           : "A LIT SWITCH SENDS CRATES LEFT OR RIGHT. TAP IT TO FLIP IT, OR PICK IT WITH THE "
+                             "D-PAD AND FLIP IT WITH B.",
+                      12, 136, keys ? 242 : 250);
         paragraph(c, small, "A CRATE TURNS THE WAY THE SWITCH POINTS AS IT ARRIVES.", 12, y + 4, 250);
-        dpad(cr, 290, 152);
-        faceButton(c, media, "B", 290, 192, {232, 72, 64});
+        if (keys) {
+            arrowKey(c, media, 1, 289, 142);
+            arrowKey(c, media, 2, 269, 164);
+            arrowKey(c, media, 3, 289, 164);
+            arrowKey(c, media, 0, 309, 164);
+            keyCap(c, media, "RETURN", 289, 196);
+        } else {
+            dpad(cr, 290, 152);
+            faceButton(c, media, "B", 290, 192, {232, 72, 64});
+        }
     } else if (page == 3) {
-        pageFrame(c, media, "SCORE AND LIVES", 3);
+        pageFrame(c, media, "SCORE AND LIVES", 3, keys);
         c.paste(media.get("star"), 14, 44);
         c.paste(media.get("star"), 30, 52);
         c.paste(media.get("star"), 20, 60);
@@ -590,16 +636,30 @@ Canvas tutorial(const MediaSet& media, int page)
                                 72, 128, 240);
         paragraph(c, small, "BELTS SPEED UP AS YOU PLAY.", 72, y + 6, 240);
     } else {
-        pageFrame(c, media, "PAUSE AND MORE", 4);
+        pageFrame(c, media, "PAUSE AND MORE", 4, keys);
         c.paste(media.get("button pause"), 14, 42);
-        paragraph(c, small, "START OR THE PAUSE BUTTON: PAUSE AND PLAY ON.", 50, 42, 262);
+        paragraph(c, small,
+                  keys ? "ESCAPE OR THE PAUSE BUTTON: PAUSE AND PLAY ON."
+                       : "START OR THE PAUSE BUTTON: PAUSE AND PLAY ON.",
+                  50, 42, 262);
         c.paste(media.get("button quit"), 14, 82);
-        paragraph(c, small, "WHILE PAUSED, X, LEFT AND B, OR THE QUIT BUTTON END THE GAME.", 50, 82, 262);
-        faceButton(c, media, "-", 20, 130, {150, 162, 190});
-        faceButton(c, media, "+", 44, 130, {150, 162, 190});
-        paragraph(c, small, "VOLUME BUTTONS: SOUND LOUDER OR SOFTER.", 64, 124, 248);
-        faceButton(c, media, "L", 32, 166, {150, 162, 190});
-        paragraph(c, small, "HOLD L TO SEE THE FRAME RATE.", 64, 160, 248);
+        paragraph(c, small,
+                  keys ? "WHILE PAUSED, BACKSPACE OR THE QUIT BUTTON END THE GAME."
+                       : "WHILE PAUSED, X, LEFT AND B, OR THE QUIT BUTTON END THE GAME.",
+                  50, 82, 262);
+        if (keys) {
+            keyCap(c, media, "-", 20, 130);
+            keyCap(c, media, "+", 44, 130);
+            paragraph(c, small, "+ AND - KEYS: SOUND LOUDER OR SOFTER. F11: FULLSCREEN.", 64, 124, 248);
+            keyCap(c, media, "TAB", 32, 166);
+            paragraph(c, small, "HOLD TAB TO SEE THE FRAME RATE.", 64, 160, 248);
+        } else {
+            faceButton(c, media, "-", 20, 130, {150, 162, 190});
+            faceButton(c, media, "+", 44, 130, {150, 162, 190});
+            paragraph(c, small, "VOLUME BUTTONS: SOUND LOUDER OR SOFTER.", 64, 124, 248);
+            faceButton(c, media, "L", 32, 166, {150, 162, 190});
+            paragraph(c, small, "HOLD L TO SEE THE FRAME RATE.", 64, 160, 248);
+        }
         media.font(1).drawCentred(c, "HAVE FUN!", W / 2, 190);
     }
     c.sanitise();

@@ -13,5 +13,7 @@ Canvas general();
 Canvas splash(const MediaSet& media);
 Canvas title(const MediaSet& media);
 Canvas keyboard(const MediaSet& media);
-Canvas tutorial(const MediaSet& media, int page);
+// keys: the desktop's pages, which name the keyboard's keys and the mouse
+// instead of the handheld's buttons and touch screen.
+Canvas tutorial(const MediaSet& media, int page, bool keys);
 }  // namespace screens

@@ -8,6 +8,7 @@
 #include "Palette.h"
 #include "ResourceManager.h"
 #include "Stage.h"
+#include "Version.h"
 
 namespace {
 constexpr int W = 320;
@@ -161,7 +162,8 @@ Canvas splashScreen(const MediaSet& media)
     media.font(1).draw(screen, "Tovi Works Studios", 58, 100);
     small.draw(screen, "presents", 124, 130);
     small.draw(screen, "a R.O.V.E. February 2010 entry", 6, H - 16);
-    small.draw(screen, "v1.1", W - small.width("v1.1") - 6, H - 16);
+    const std::string version = std::string("v") + PallettoVersion;
+    small.draw(screen, version, W - small.width(version) - 6, H - 16);
     return screen;
 }
 
