@@ -231,21 +231,10 @@ TEST(ProgressFile, SavesMergeWithTheFileAndNeverReplaceOneThatCouldNotBeRead)
 }
 
 // A file the player may write but not read: the run reads nothing from it
-// and never saves over it. The run is this test again in a process of its
-// own, as the user "nobody" when the suite runs as root (root reads anything).
+// and never saves over it. The run acts as the user "nobody" when the suite
+// runs as root (root reads anything).
 TEST(ProgressFile, AFileThePlayerMayNotReadIsNeverReplaced)
 {
-    if (const char* runDirectory = std::getenv("PALLETTO_PROGRESS_PLAYER_DIR")) {
-        ASSERT_NE(getuid(), 0u) << "the run must not be root's";
-        InDirectory here(runDirectory);
-        Progress denied;
-        EXPECT_EQ(denied.read(Progress::FileName), FileState::Unreadable);
-        EXPECT_EQ(denied.getReached(), 1);
-        EXPECT_EQ(loadProgress().getReached(), 1);
-        reachLevel(10);
-        recordWin(10, result(5, 1, 1));
-        return;
-    }
     TempDir dir;
     const std::string path = dir.file(Progress::FileName);
     const std::string content = "reached=9\nlevel=8 score=1 crates=1 lives=1\n";
@@ -253,25 +242,19 @@ TEST(ProgressFile, AFileThePlayerMayNotReadIsNeverReplaced)
     chmod(path.c_str(), 0200);
     ordinary::handOver(dir.path);
     ordinary::handOver(path);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string filter = "--gtest_filter=ProgressFile.AFileThePlayerMayNotReadIsNeverReplaced";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("PALLETTO_PROGRESS_PLAYER_DIR", dir.path.c_str(), 1);
-        if (ordinary::suiteIsRoot()) {
-            const std::string user = "--reuid=" + std::to_string(ordinary::userId());
-            const std::string group = "--regid=" + std::to_string(ordinary::groupId());
-            execlp("setpriv", "setpriv", user.c_str(), group.c_str(), "--clear-groups", self.c_str(), filter.c_str(),
-                   static_cast<char*>(nullptr));
-        } else {
-            execl(self.c_str(), self.c_str(), filter.c_str(), static_cast<char*>(nullptr));
-        }
-        _exit(127);
+    {
+        ordinary::Acting player;
+        if (!player.active())
+            GTEST_SKIP() << player.reason();
+        ASSERT_NE(geteuid(), 0u) << "the run must not be root's";
+        InDirectory here(dir.path);
+        Progress denied;
+        EXPECT_EQ(denied.read(Progress::FileName), FileState::Unreadable);
+        EXPECT_EQ(denied.getReached(), 1);
+        EXPECT_EQ(loadProgress().getReached(), 1);
+        reachLevel(10);
+        recordWin(10, result(5, 1, 1));
     }
-    int status = -1;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run as the player failed";
     chmod(path.c_str(), 0600);
     EXPECT_EQ(slurp(path), content);
 }
