@@ -19,31 +19,13 @@
 #include "AtomicFile.h"
 #include "HighscoreTable.h"
 #include "support/OrdinaryUser.h"
+#include "support/TempFiles.h"
 
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/palletto-scores-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made ? made : "";
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using scratch::slurp;
+using scratch::spit;
+using scratch::TempDir;
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 

@@ -14,23 +14,18 @@
 #include "SceneLevels.h"
 #include "SceneMenu.h"
 #include "support/Journey.h"
+#include "support/TempFiles.h"
 
 using tovi::Button;
 using tovi::mask;
 
 namespace {
 
+using scratch::slurp;
+
 enum class Input { Pad, Keys, Touch };
 
 const std::string Table = "5000=KEPT\n100=ALSO\n";
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 template <typename SceneType>
 SceneType* current()

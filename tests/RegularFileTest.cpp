@@ -15,25 +15,14 @@
 #include "RegularFile.h"
 #include "support/LevelFiles.h"
 #include "support/OrdinaryUser.h"
+#include "support/TempFiles.h"
 
 using tovi::FileStatus;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/palletto-files-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made ? made : "";
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
-
-void spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using scratch::spit;
+using scratch::TempDir;
 
 // Runs body in a child process that an alarm ends after a few seconds, so a
 // read that hangs on a pipe or never ends on a device fails the test instead

@@ -15,22 +15,17 @@
 #include "SceneHighscore.h"
 #include "ScriptedPlay.h"
 #include "support/OrdinaryUser.h"
+#include "support/TempFiles.h"
 
 using tovi::Button;
 
 namespace {
 
+using scratch::slurp;
+
 const char* const DefaultFile =
     "25000=Your mom\n20000=Crateman\n16250=Forklift9\n12500=Dock Boss\n10000=Bo\n7500=Average Joe\n"
     "5000=mr L337\n2500=Novice\n1250=Newbie\n250=Noob\n";
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void spit(const std::string& bytes) { std::ofstream(SceneHighscore::FileName, std::ios::binary) << bytes; }
 

@@ -17,11 +17,15 @@
 #include "support/GameSession.h"
 #include "support/Harness.h"
 #include "support/ScreenDriver.h"
+#include "support/TempFiles.h"
 
 using tovi::Button;
 using tovi::mask;
 
 namespace {
+
+using scratch::slurp;
+using scratch::spit;
 
 // A truck whose three crates ride into the blue gate: won with 75 points, untouched.
 const std::vector<std::string> WinningBoard = {
@@ -36,16 +40,6 @@ const std::vector<std::string> LosingBoard = {
     "..................", "..................", "..................", "..................", "...V.BBBJ.........",
     "..................", "..................", "........R.........",
 };
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 const std::string Table = "5000=KEPT\n100=ALSO\n";
 
