@@ -25,6 +25,9 @@ struct AwayCase {
     int awaySteps;
 };
 
+// gtest would otherwise print the case's bytes, padding included, which memcheck rightly calls uninitialised.
+void PrintTo(const AwayCase& away, std::ostream* out) { *out << away.what; }
+
 struct AwayRoad {
     AwayCase away;
     bool pointerShown = false;
