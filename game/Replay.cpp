@@ -124,6 +124,19 @@ bool readHex(const std::string& text, std::size_t digits, std::uint64_t& value)
     return true;
 }
 
+bool readSeed(const std::string& text, Random::State& seed)
+{
+    if (text.size() != 32)
+        return false;
+    for (std::size_t i = 0; i < seed.size(); ++i) {
+        std::uint64_t word = 0;
+        if (!readHex(text.substr(8 * i, 8), 8, word))
+            return false;
+        seed[i] = static_cast<std::uint32_t>(word);
+    }
+    return true;
+}
+
 // Walks the text line by line and keeps the number of the line it is on.
 class Lines {
 public:
@@ -226,8 +239,8 @@ bool Parser::header()
     std::vector<std::string> words;
     if (!keyLine("seed", words))
         return false;
-    if (words.size() != 2 || !readHex(words[1], 16, replay.seed))
-        return fail("the seed must be 16 hex digits");
+    if (words.size() != 2 || !readSeed(words[1], replay.seed))
+        return fail("the seed must be 32 hex digits");
 
     if (!keyLine("name", words))
         return false;
@@ -422,7 +435,10 @@ LevelDigest digestLevel(int number, const std::string& path)
 std::string serialiseReplay(const Replay& replay)
 {
     std::string text = Magic + std::to_string(ReplayVersion) + "\n";
-    text += "seed " + hex(replay.seed, 16) + "\n";
+    text += "seed ";
+    for (const std::uint32_t word : replay.seed)
+        text += hex(word, 8);
+    text += "\n";
     text += replay.name.empty() ? std::string("name\n") : "name " + escape(replay.name) + "\n";
     text += "levels " + std::to_string(replay.levels.size()) + "\n";
     for (const LevelDigest& level : replay.levels)

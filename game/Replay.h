@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Random.h"
+
 // The format written; a file of another version is refused (docs/replays.md).
 constexpr int ReplayVersion = 1;
 // A replay file larger than this is none the game wrote: about three hours of
@@ -55,8 +57,9 @@ struct LevelDigest {
 struct Replay {
     virtual ~Replay() = default;
 
-    // What the game's generator (playRandom) was seeded with at the start.
-    std::uint64_t seed = 0;
+    // The state of the game's generator (playRandom) when the game started:
+    // the generator's own seed, from which it draws every crate and truck.
+    Random::State seed{};
     // The name entered for the score in the high score table; empty until then.
     std::string name;
     // Every level file the game looked for, in the order it did.

@@ -22,7 +22,7 @@ using scratch::TempDir;
 Replay game(std::int32_t score, const std::string& name, std::uint64_t seed)
 {
     Replay replay;
-    replay.seed = seed;
+    replay.seed = {0, 0, static_cast<std::uint32_t>(seed >> 32), static_cast<std::uint32_t>(seed)};
     replay.name = name;
     replay.levels = {{1, true, 7}};
     replay.score = score;

@@ -12,7 +12,7 @@ namespace {
 Replay sample()
 {
     Replay replay;
-    replay.seed = 0x0123456789ABCDEFull;
+    replay.seed = {0x01234567u, 0x89ABCDEFu, 0u, 0xFFFFFFFFu};
     replay.name = "Ann = 100% ok";
     replay.levels = {{1, true, 0xFEDCBA9876543210ull}, {2, true, 42}, {3, false, 0}};
     replay.score = -2147483647 - 1;
@@ -63,6 +63,7 @@ TEST(ReplayFile, WritesRunsOfEqualStepsAndReadsBackEveryField)
 
     const std::string text = serialiseReplay(replay);
     EXPECT_EQ(text.substr(0, text.find('\n')), "palletto replay 1");
+    EXPECT_NE(text.find("\nseed 0123456789abcdef00000000ffffffff\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n300 0000 0 0 -\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n2 0110 -3 239 df a%20b%0a%25%ff\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nname Ann%20=%20100%25%20ok\n"), std::string::npos) << text;
@@ -131,17 +132,21 @@ TEST(ReplayFile, BrokenFilesAreRefusedWithTheLineAndTheReason)
         {"cut after a run", good.substr(0, good.find("\n", runsAt) + 1), "line 14: the file ends where a run should"},
         {"without its end line", good.substr(0, good.size() - 4), "line 17: the file ends where the \"end\" line"},
         {"more after the end", good + "end\n", "line 18: there is more after the \"end\" line"},
-        {"a short seed", "palletto replay 1\nseed 12ab\n", "line 2: the seed must be 16 hex digits"},
+        {"a short seed", "palletto replay 1\nseed 12ab\n", "line 2: the seed must be 32 hex digits"},
         {"lines out of order", "palletto replay 1\nname x\n", "line 2: expected the \"seed\" line, found \"name x\""},
-        {"a name with a space", "palletto replay 1\nseed 0000000000000000\nname a b\n", "line 3: the name must be"},
-        {"a bad escape", "palletto replay 1\nseed 0000000000000000\nname a%g1\n", "line 3: the name must be"},
-        {"an escape cut short", "palletto replay 1\nseed 0000000000000000\nname a%1\n", "line 3: the name must be"},
-        {"absurd level count", "palletto replay 1\nseed 0000000000000000\nname\nlevels 99999999999\n",
+        {"a name with a space", "palletto replay 1\nseed 00000000000000000000000000000000\nname a b\n",
+         "line 3: the name must be"},
+        {"a bad escape", "palletto replay 1\nseed 00000000000000000000000000000000\nname a%g1\n",
+         "line 3: the name must be"},
+        {"an escape cut short", "palletto replay 1\nseed 00000000000000000000000000000000\nname a%1\n",
+         "line 3: the name must be"},
+        {"absurd level count", "palletto replay 1\nseed 00000000000000000000000000000000\nname\nlevels 99999999999\n",
          "line 4: the number of levels must be from 1 to 100000"},
-        {"levels out of order", "palletto replay 1\nseed 0000000000000000\nname\nlevels 2\nlevel 2 none\n",
+        {"levels out of order",
+         "palletto replay 1\nseed 00000000000000000000000000000000\nname\nlevels 2\nlevel 2 none\n",
          "line 5: level 2 where level 1 must follow"},
         {"a missing level before another",
-         "palletto replay 1\nseed 0000000000000000\nname\nlevels 2\nlevel 1 none\nlevel 2 none\n",
+         "palletto replay 1\nseed 00000000000000000000000000000000\nname\nlevels 2\nlevel 1 none\nlevel 2 none\n",
          "line 5: level 1 is missing, yet the game went on"},
         {"a score past 32 bits", good.substr(0, good.find("score")) + "score 2147483648\n",
          "line 8: the score must be a whole number that fits 32 bits"},
