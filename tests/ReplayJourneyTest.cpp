@@ -1,8 +1,9 @@
 // Games recorded through the real loop and played back from their replay: the same score, level, lives and board at
-// the end of every level; and what a replay that lies or was made on other levels gets.
+// the end of every level; what a replay that lies or was made on other levels gets; and watching a game of the table.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -14,11 +15,14 @@
 #include "GameRecording.h"
 #include "GameSession.h"
 #include "Harness.h"
+#include "KeptReplays.h"
 #include "LevelFile.h"
 #include "Random.h"
 #include "Replay.h"
 #include "ReplayCheck.h"
 #include "SceneGame.h"
+#include "SceneHighscore.h"
+#include "support/Journey.h"
 #include "support/TempFiles.h"
 
 using tovi::Button;
@@ -212,4 +216,135 @@ TEST_F(ReplayTest, ATamperedScoreAndAChangedLevelAreCaught)
     check = harness::checkReplayFile(dir.file("cut.txt"));
     EXPECT_EQ(check.verdict, harness::ReplayCheck::Verdict::Refused);
     EXPECT_EQ(check.message.rfind("line ", 0), 0u) << check.message;
+}
+
+namespace {
+
+SceneHighscore& highscores() { return *dynamic_cast<SceneHighscore*>(tovi::Application::instance().getCurrentScene()); }
+
+// Plays level 1 (the only one in the run folder), names the score, then
+// chooses the new entry in the table and watches its game to the end, and
+// once more, leaving that one with a press.
+struct WatchRoad {
+    std::vector<std::string> scenes;
+    harness::AutoPlayer player;
+    int highscoreVisits = 0;
+    bool named = false;
+    GameResult played;
+    GameResult watched;
+    bool acted = false;
+    std::uint64_t watchSteps = 0;
+    int menuVisits = 0;
+
+    void operator()(journey::Journey& j)
+    {
+        if (j.step() == 1)
+            playRandom().setSeed(3);
+        const std::string scene = j.scene();
+        const bool arrived = scenes.empty() || scenes.back() != scene;
+        if (arrived)
+            scenes.push_back(scene);
+        if (scene == "splash") {
+            j.press(mask(Button::A));
+        } else if (scene == "menu" && arrived) {
+            ++menuVisits;
+            if (menuVisits == 1) {
+                j.press(mask(Button::Down));
+                j.press(mask(Button::B));
+            } else {
+                for (int i = 0; i < 5; ++i)
+                    j.press(mask(Button::Down));
+                j.press(mask(Button::B));
+            }
+        } else if (scene == "game") {
+            if (!GameRecording::instance().isWatching()) {
+                if (const BoardObject* urgent = player.choose()) {
+                    const tovi::Vector2f point = boardToScreen(urgent->position);
+                    j.tap(static_cast<int>(point.x), static_cast<int>(point.y));
+                }
+            } else if (highscoreVisits == 2) {
+                ++watchSteps;
+                if (watchSteps == 200)
+                    j.press(mask(Button::A));
+            }
+        } else if (scene == "highscore") {
+            visitTable(j, arrived);
+        } else if (scene == "credits" && arrived) {
+            j.wait(10);
+            j.press(mask(Button::A));
+        }
+    }
+
+    void visitTable(journey::Journey& j, bool arrived)
+    {
+        if (arrived) {
+            ++highscoreVisits;
+            acted = false;
+            if (highscoreVisits == 1)
+                played = GameRecording::instance().getResult();
+            if (highscoreVisits == 2)
+                watched = GameRecording::instance().getResult();
+        }
+        const Keyboard* keyboard = highscores().getKeyboard();
+        if (keyboard && keyboard->isActive()) {
+            if (!named) {
+                named = true;
+                const Button keys[] = {Button::Right, Button::B,    Button::Down,  Button::B,
+                                       Button::Down,  Button::Down, Button::Right, Button::B};
+                for (Button b : keys)
+                    j.press(mask(b));
+            }
+            return;
+        }
+        if (acted)
+            return;
+        acted = true;
+        j.wait(10);
+        if (highscoreVisits <= 2) {
+            // Down highlights the one entry with a replay; B plays it.
+            j.press(mask(Button::Down));
+            j.press(mask(Button::B));
+        } else {
+            j.press(mask(Button::A));
+        }
+    }
+};
+
+}  // namespace
+
+// From the menu a game is played and named; the table offers its replay, which
+// plays to the same end, and a press leaves a replay at once.
+TEST(ReplayJourney, AGameOfTheTableIsWatchedFromIt)
+{
+    WatchRoad road;
+    journey::Journey journey([&road](journey::Journey& j) { road(j); }, true);
+    journey.shipOnly(1);
+    EXPECT_EQ(journey.run(200000), 0);
+    const std::vector<std::string> expected = {"splash",    "menu", "game",      "highscore", "game",
+                                               "highscore", "game", "highscore", "menu",      "credits"};
+    EXPECT_EQ(road.scenes, expected);
+    EXPECT_TRUE(road.played.ended);
+    EXPECT_GT(road.played.score, 250) << "the game entered the table";
+    EXPECT_TRUE(road.watched.ended) << "the first watch played to the end";
+    EXPECT_EQ(road.watched.score, road.played.score);
+    EXPECT_EQ(road.watched.level, road.played.level);
+    EXPECT_EQ(road.watched.lives, road.played.lives);
+    EXPECT_EQ(road.watched.boards, road.played.boards);
+    EXPECT_EQ(road.watchSteps, 200u) << "the press left the second watch at once";
+
+    // The replay lies beside the table, named by the name entered.
+    const std::string folder = journey.directory() + "/" + ReplayFolderName;
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        Replay replay;
+        std::string error;
+        ASSERT_TRUE(readReplay(entry.path().string(), replay, error)) << error;
+        EXPECT_EQ(replay.name, "QA");
+        EXPECT_EQ(replay.score, road.played.score);
+        ++kept;
+    }
+    EXPECT_EQ(kept, 1);
+    // Watching opened no level and kept nothing in the table.
+    EXPECT_EQ(scratch::slurp(journey.directory() + "/highscores.plh").find("QA"),
+              scratch::slurp(journey.directory() + "/highscores.plh").rfind("QA"));
 }
