@@ -1,7 +1,7 @@
 #include "SceneHighscore.h"
 
 #include "Application.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "ResourceManager.h"
 #include "Storage.h"
 
@@ -72,7 +72,7 @@ void SceneHighscore::load()
     while (queue.hasMessages(Channel::Highscore)) {
         const Message& message = queue.front(Channel::Highscore);
         resources.getMusic("game over").play();
-        if (message.getKind() == MessageKind::FinalScore && table.qualifies(message.getValue())) {
+        if (message.is(GameMessage::FinalScore) && table.qualifies(message.getValue())) {
             keyboard.reset(new Keyboard(NameLength));
             keyboard->activate();
             newEntry = table.addEntry(message.getValue(), std::string());

@@ -17,7 +17,7 @@
 #include "GameSession.h"
 #include "Harness.h"
 #include "MediaFiles.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "Progress.h"
 #include "Random.h"
 #include "SceneGame.h"
@@ -252,7 +252,7 @@ bool enter(const State& state)
         visit("highscore");
         harness::steps(5);
     } else if (name == "keyboard" && state.args.size() <= 1) {
-        MessageQueue::instance().push(Channel::Highscore, Message::finalScore(state.arg(0, 13370)));
+        MessageQueue::instance().push(Channel::Highscore, Message::of(GameMessage::FinalScore, state.arg(0, 13370)));
         visit("highscore");
         harness::steps(80);
     } else if ((name == "level" || name == "paused") && state.arg(0, 0) >= 1 && state.args.size() <= 2) {
