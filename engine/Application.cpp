@@ -249,9 +249,9 @@ void Application::processMessages()
         // Pop before acting: a scene's load may push onto this channel and
         // must find its message behind the one being handled.
         queue.pop(Channel::Application);
-        if (message.getKind() == MessageKind::ChangeScene)
+        if (message.is(MessageKind::ChangeScene))
             changeScene(message.getText());
-        else if (message.getKind() == MessageKind::Quit)
+        else if (message.is(MessageKind::Quit))
             running = false;
     }
 }

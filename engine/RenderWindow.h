@@ -61,6 +61,15 @@ public:
     void flip();
     // The number of flips so far that changed what the display shows.
     std::uint64_t getChangedFrames() const { return changedFrames; }
+    // Whether the display converts every pixel it is sent, as found when the
+    // window opened. A harness may set it to drive that path on a display
+    // that converts nothing; the next flip sends the whole frame.
+    bool isConvertingOnFlip() const { return convertsOnFlip; }
+    void setConvertingOnFlip(bool converts)
+    {
+        convertsOnFlip = converts;
+        resendWholeFrame();
+    }
     // The next flip sends the whole frame, changed or not.
     void resendWholeFrame()
     {

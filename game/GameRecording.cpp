@@ -6,7 +6,7 @@
 #include "Application.h"
 #include "BoardObject.h"
 #include "GameState.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "Random.h"
 
 namespace {
@@ -171,8 +171,8 @@ void GameRecording::watch(const Replay& replay, const std::string& returnScene, 
     tovi::Application::instance().setSpeed(speed);
     MessageQueue& queue = MessageQueue::instance();
     queue.push(Channel::Application, Message::changeScene("game"));
-    queue.push(Channel::Game, Message::level(1));
-    queue.push(Channel::Game, Message::score(0));
+    queue.push(Channel::Game, Message::of(GameMessage::Level, 1));
+    queue.push(Channel::Game, Message::of(GameMessage::Score, 0));
 }
 
 bool GameRecording::isWatchOver() const { return !playback || playback->isOver(); }

@@ -4,14 +4,14 @@
 #include <sstream>
 
 #include "AtomicFile.h"
+#include "GameState.h"
 #include "RegularFile.h"
 #include "Storage.h"
 
 namespace {
 
-// Crates a level can deliver, and lives a level starts with.
+// Crates a level can deliver.
 constexpr int MaxCrates = 1000000;
-constexpr int MaxLives = 5;
 
 // A whole non-negative decimal number up to limit, nothing else; false otherwise.
 bool parseNumber(const std::string& text, std::int64_t limit, std::int64_t& value)
@@ -139,7 +139,7 @@ void Progress::addLine(const std::string& line)
     // Every part of a result must be there and make sense, or the line is skipped.
     if (field("level", MaxLevel, level) && level >= 1 &&
         field("score", std::numeric_limits<std::int32_t>::max(), score) && field("crates", MaxCrates, crates) &&
-        field("lives", MaxLives, lives) && lives >= 1) {
+        field("lives", Lives, lives) && lives >= 1) {
         LevelResult result;
         result.score = static_cast<std::int32_t>(score);
         result.crates = static_cast<int>(crates);

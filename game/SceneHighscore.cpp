@@ -6,7 +6,7 @@
 #include "GameRecording.h"
 #include "KeptReplays.h"
 #include "LevelFile.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "Replay.h"
 #include "ResourceManager.h"
 #include "Storage.h"
@@ -92,7 +92,7 @@ void SceneHighscore::load()
     while (queue.hasMessages(Channel::Highscore)) {
         const Message& message = queue.front(Channel::Highscore);
         resources.getMusic("game over").play();
-        if (message.getKind() == MessageKind::FinalScore && table.qualifies(message.getValue())) {
+        if (message.is(GameMessage::FinalScore) && table.qualifies(message.getValue())) {
             keyboard.reset(new Keyboard(NameLength));
             keyboard->activate();
             newEntry = table.addEntry(message.getValue(), std::string());

@@ -11,7 +11,7 @@
 #include "Application.h"
 #include "Harness.h"
 #include "LoopPlatform.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "Random.h"
 #include "Scene.h"
 #include "Timer.h"
@@ -186,8 +186,8 @@ TEST(RestingLoop, FramesOfALevelAreTheFramesTheSpinningLoopShowed)
     auto enterLevelOne = [] {
         MessageQueue& queue = MessageQueue::instance();
         queue.push(Channel::Application, Message::changeScene("game frames"));
-        queue.push(Channel::Game, Message::level(1));
-        queue.push(Channel::Game, Message::score(0));
+        queue.push(Channel::Game, Message::of(GameMessage::Level, 1));
+        queue.push(Channel::Game, Message::of(GameMessage::Score, 0));
     };
 
     // A frame after every step, on the harness's lockstep clock.

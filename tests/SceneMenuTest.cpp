@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "MediaCatalogue.h"
+#include "Messages.h"
 #include "Music.h"
 #include "ResourceManager.h"
 #include "SceneMenu.h"
@@ -149,9 +151,9 @@ TEST_F(Menu, PlayStartsLevelOneWithNoScoreAndFadesTheMusicOut)
     EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{"game"});
     const std::vector<Message> data = screens::waiting(Channel::Game);
     ASSERT_EQ(data.size(), 2u);
-    EXPECT_EQ(data[0].getKind(), MessageKind::Level);
+    EXPECT_TRUE(data[0].is(GameMessage::Level));
     EXPECT_EQ(data[0].getValue(), 1);
-    EXPECT_EQ(data[1].getKind(), MessageKind::Score);
+    EXPECT_TRUE(data[1].is(GameMessage::Score));
     EXPECT_EQ(data[1].getValue(), 0);
     EXPECT_TRUE(screens::waitFor([] { return Mix_PlayingMusic() == 0; }));
 }
@@ -160,8 +162,8 @@ TEST_F(Menu, MusicRunsOnThroughTheTutorialWithoutRestarting)
 {
     tovi::Music& music = ResourceManager::instance().getMusic("menu");
     ASSERT_TRUE(music.isLoaded()) << "the menu music is missing from media/";
-    const std::string file = ResourceManager::musicCatalogue()[1].file;
-    ASSERT_EQ(ResourceManager::musicCatalogue()[1].name, "menu");
+    const std::string file = mediaCatalogue().music[1].file;
+    ASSERT_EQ(mediaCatalogue().music[1].name, "menu");
     // Let the track play for a while (the mixer reads 4 KiB at a time), so
     // that starting it again would take its read position far back.
     long before = -1;

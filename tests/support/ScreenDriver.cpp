@@ -74,7 +74,7 @@ std::vector<std::string> sceneRequests()
 {
     std::vector<std::string> names;
     for (const Message& message : waiting(Channel::Application)) {
-        if (message.getKind() == MessageKind::ChangeScene)
+        if (message.is(MessageKind::ChangeScene))
             names.push_back(message.getText());
     }
     return names;
@@ -83,7 +83,7 @@ std::vector<std::string> sceneRequests()
 bool quitRequested()
 {
     for (const Message& message : waiting(Channel::Application)) {
-        if (message.getKind() == MessageKind::Quit)
+        if (message.is(MessageKind::Quit))
             return true;
     }
     return false;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Harness.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     harness::steps(5);
     bool ok = shoot("highscore_defaults");
 
-    MessageQueue::instance().push(Channel::Highscore, Message::finalScore(13370));
+    MessageQueue::instance().push(Channel::Highscore, Message::of(GameMessage::FinalScore, 13370));
     visit("highscore");
     harness::steps(3);
     ok = shoot("highscore_keyboard_sliding") && ok;
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     // The browser test's game: a table with free places, a quit game with no
     // points, WASP touched on the keyboard; then the table opened afresh.
     std::ofstream("highscores.plh", std::ios::trunc).close();
-    MessageQueue::instance().push(Channel::Highscore, Message::finalScore(0));
+    MessageQueue::instance().push(Channel::Highscore, Message::of(GameMessage::FinalScore, 0));
     visit("highscore");
     harness::steps(60);
     touch(56, 134);

@@ -21,7 +21,7 @@
 #include "KeptReplays.h"
 #include "LevelFile.h"
 #include "MediaFiles.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "Progress.h"
 #include "Random.h"
 #include "Replay.h"
@@ -296,7 +296,7 @@ bool enter(const State& state)
         press(Button::Down);
         harness::steps(2);
     } else if (name == "keyboard" && state.args.size() <= 1) {
-        MessageQueue::instance().push(Channel::Highscore, Message::finalScore(state.arg(0, 13370)));
+        MessageQueue::instance().push(Channel::Highscore, Message::of(GameMessage::FinalScore, state.arg(0, 13370)));
         visit("highscore");
         harness::steps(80);
     } else if ((name == "level" || name == "paused") && state.arg(0, 0) >= 1 && state.args.size() <= 2) {
