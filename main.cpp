@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     Replay watched;
     std::string refusal;
     if (!line.replay.empty() &&
-        (!readReplay(line.replay, watched, refusal) || !checkLevels(watched, levelFilePath, refusal))) {
+        (!readReplay(line.replay, watched, refusal) || !compareLevels(watched, levelFilePath, refusal))) {
         std::cerr << "palletto: " << line.replay << ": " << refusal << std::endl;
         return 2;
     }

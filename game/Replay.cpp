@@ -482,7 +482,7 @@ bool readReplay(const std::string& path, Replay& replay, std::string& error)
     return parseReplay(bytes, replay, error);
 }
 
-bool checkLevels(const Replay& replay, const std::function<std::string(int)>& levelPath, std::string& error)
+bool compareLevels(const Replay& replay, const std::function<std::string(int)>& levelPath, std::string& error)
 {
     for (const LevelDigest& recorded : replay.levels) {
         const std::string path = levelPath(recorded.number);

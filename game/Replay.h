@@ -80,7 +80,7 @@ bool readReplay(const std::string& path, Replay& replay, std::string& error);
 
 // False, with a plain message naming the first level that differs, when a
 // level the replay was played on is not the one at levelPath(number) now.
-bool checkLevels(const Replay& replay, const std::function<std::string(int)>& levelPath, std::string& error);
+bool compareLevels(const Replay& replay, const std::function<std::string(int)>& levelPath, std::string& error);
 
 // Hands out a replay's inputs one step after the other.
 class ReplayCursor {

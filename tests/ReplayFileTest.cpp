@@ -214,14 +214,14 @@ TEST(ReplayFile, LevelsThatDifferAreNamed)
     EXPECT_NE(replay.levels[0].digest, replay.levels[1].digest);
     EXPECT_FALSE(replay.levels[2].present);
     std::string error;
-    EXPECT_TRUE(checkLevels(replay, path, error)) << error;
+    EXPECT_TRUE(compareLevels(replay, path, error)) << error;
 
     scratch::spit(path(2), "height=13\n");
-    EXPECT_FALSE(checkLevels(replay, path, error));
+    EXPECT_FALSE(compareLevels(replay, path, error));
     EXPECT_EQ(error, "made with other levels: " + path(2) + " is not the level 2 it was played on");
 
     scratch::spit(path(2), "height=12\n");
     scratch::spit(path(3), "width=18\n");
-    EXPECT_FALSE(checkLevels(replay, path, error));
+    EXPECT_FALSE(compareLevels(replay, path, error));
     EXPECT_EQ(error, "made with other levels: there was no " + path(3) + " when it was played, and now there is");
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -347,4 +348,69 @@ TEST(ReplayJourney, AGameOfTheTableIsWatchedFromIt)
     // Watching opened no level and kept nothing in the table.
     EXPECT_EQ(scratch::slurp(journey.directory() + "/highscores.plh").find("QA"),
               scratch::slurp(journey.directory() + "/highscores.plh").rfind("QA"));
+}
+
+// palletto --replay FILE --speed 4: the program opens on the replay, plays it
+// four steps per step's time, and goes on to the table at its end.
+TEST(ReplayJourney, TheCommandLineWatchesAReplayThenShowsTheTable)
+{
+    // A game paused at once and quit: nothing scored, level 1, five lives.
+    Replay replay;
+    replay.seed = {5, 6, 7, 8};
+    replay.levels = {digestLevel(1, std::string(PALLETTO_RUN_DIR) + "/levels/1.lvl")};
+    replay.score = 0;
+    replay.level = 1;
+    replay.lives = 5;
+    tovi::InputRecord input;
+    const struct {
+        std::uint16_t buttons;
+        int steps;
+    } script[] = {{0, 10}, {mask(Button::Start), 4}, {0, 10}, {mask(Button::X), 4}, {0, 200}};
+    for (const auto& part : script) {
+        input.buttons = part.buttons;
+        for (int i = 0; i < part.steps; ++i)
+            replay.append(input);
+    }
+    scratch::TempDir dir;
+    scratch::spit(dir.file("quit.txt"), serialiseReplay(replay));
+
+    std::vector<std::string> scenes;
+    GameResult watched;
+    std::uint64_t firstGameStep = 0;
+    std::uint64_t speed = 0;
+    journey::Journey journey(
+        [&](journey::Journey& j) {
+            const std::string scene = j.scene();
+            const bool arrived = scenes.empty() || scenes.back() != scene;
+            if (arrived)
+                scenes.push_back(scene);
+            if (scene == "game" && arrived)
+                firstGameStep = j.step();
+            if (scene == "game")
+                speed = std::max(speed, static_cast<std::uint64_t>(tovi::Application::instance().getSpeed()));
+            if (scene == "highscore" && arrived) {
+                watched = GameRecording::instance().getResult();
+                j.wait(10);
+                j.press(mask(Button::A));
+            } else if (scene == "menu" && arrived) {
+                for (int i = 0; i < 5; ++i)
+                    j.press(mask(Button::Down));
+                j.press(mask(Button::B));
+            } else if (scene == "credits" && arrived) {
+                j.wait(10);
+                j.press(mask(Button::A));
+            }
+        },
+        true);
+    journey.setArguments({"--replay", dir.file("quit.txt"), "--speed", "4"});
+    EXPECT_EQ(journey.run(20000), 0);
+    const std::vector<std::string> expected = {"splash", "game", "highscore", "menu", "credits"};
+    EXPECT_EQ(scenes, expected);
+    EXPECT_EQ(firstGameStep, 2u) << "the replay starts at the first step";
+    EXPECT_EQ(speed, 4u);
+    EXPECT_EQ(tovi::Application::instance().getSpeed(), 1) << "the table runs at the normal pace";
+    EXPECT_TRUE(watched.ended);
+    EXPECT_EQ(watched.score, 0);
+    EXPECT_EQ(watched.level, 1);
+    EXPECT_EQ(watched.lives, 5);
 }

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Application.h"
 #include "Harness.h"
@@ -39,9 +40,13 @@ int Journey::run(std::uint64_t maxSteps)
                 throw std::runtime_error("could not link levels/" + name);
         }
     }
-    char name[] = "palletto";
-    char* argv[] = {name, nullptr};
-    return programMain(1, argv);
+    std::vector<std::string> words = {"palletto"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    return programMain(static_cast<int>(words.size()), argv.data());
 }
 
 void Journey::press(std::uint16_t buttons) { queue.push_back({Action::Press, buttons, 0, 0, 4, {}}); }

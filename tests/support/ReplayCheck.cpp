@@ -24,7 +24,7 @@ ReplayCheck checkReplay(const Replay& replay)
 {
     ReplayCheck check;
     check.recorded = replay;
-    if (!checkLevels(replay, levelFilePath, check.message))
+    if (!compareLevels(replay, levelFilePath, check.message))
         return check;
 
     tovi::Application& application = app();
