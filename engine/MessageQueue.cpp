@@ -25,9 +25,3 @@ void MessageQueue::pop(int channel)
     if (!queue.empty())
         queue.pop_front();
 }
-
-void MessageQueue::clear()
-{
-    for (auto& entry : channels)
-        entry.second.clear();
-}

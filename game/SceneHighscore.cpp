@@ -2,8 +2,8 @@
 
 #include "Application.h"
 #include "MessageQueue.h"
+#include "Platform.h"
 #include "ResourceManager.h"
-#include "Storage.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void SceneHighscore::load()
     background.setPosition(0.0f, 0.0f);
 
     table.clear();
-    const HighscoreTable::FileState file = table.read(tovi::Storage::path(FileName));
+    const HighscoreTable::FileState file = table.read(tovi::Application::instance().getPlatform().dataPath(FileName));
     if (file != HighscoreTable::FileState::Read)
         table.addDefaults();
     // A file that is there but could not be read still holds the player's
@@ -128,8 +128,10 @@ void SceneHighscore::finishNaming()
     // The file is read again and the name entered into what it holds now:
     // another game may have saved since this visit read it. An unsaved name
     // still shows for this visit.
-    if (saveAllowed && HighscoreTable::saveEntry(tovi::Storage::path(FileName), newEntry->score, newEntry->name))
-        tovi::Storage::written();
+    if (saveAllowed &&
+        HighscoreTable::saveEntry(tovi::Application::instance().getPlatform().dataPath(FileName), newEntry->score,
+                                  newEntry->name))
+        tovi::Application::instance().getPlatform().written();
 }
 
 void SceneHighscore::update()

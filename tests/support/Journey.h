@@ -36,8 +36,7 @@ public:
     // (call before run).
     void shipOnly(int count) { levelCount = count; }
 
-    // Buttons held for two steps (long enough for an update to see them), then
-    // released for two.
+    // One press of the buttons, timed as harness::press.
     void press(std::uint16_t buttons);
     // Pointer moved to (x, y) and pressed in this step, released two steps later.
     void tap(int x, int y);

@@ -180,8 +180,6 @@ void visit(const std::string& scene)
     harness::steps(1);
 }
 
-void press(Button button) { harness::press(tovi::mask(button)); }
-
 // The automated player at work for at least `count` steps (or until the level ends).
 void playSteps(int count)
 {
@@ -223,13 +221,13 @@ bool enter(const State& state)
         visit("menu");
         harness::steps(1);
         for (int item = 0; item < state.arg(0, 0); ++item)
-            press(Button::Down);
+            harness::press(Button::Down);
         harness::steps(1);
     } else if (name == "howtoplay" && state.arg(0, 1) >= 1 && state.arg(0, 1) <= 4 && state.args.size() <= 1) {
         visit("howtoplay");
         harness::steps(1);
         for (int page = 1; page < state.arg(0, 1); ++page)
-            press(Button::B);
+            harness::press(Button::B);
         harness::steps(1);
     } else if (name == "select" && state.arg(0, 1) >= 1 && state.args.size() <= 1) {
         // A player who reached the level, with a result for every level below it.
@@ -259,7 +257,7 @@ bool enter(const State& state)
         harness::enterGame(state.arg(0, 0), 0);
         playSteps(state.arg(1, 0));
         if (name == "paused") {
-            press(Button::Start);
+            harness::press(Button::Start);
             harness::steps(40);
         }
     } else if (name == "won" && state.arg(0, 0) >= 1 && state.args.size() == 1) {
