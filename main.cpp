@@ -7,6 +7,8 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "GameRecording.h"
+#include "LevelFile.h"
 #include "Platform.h"
 #include "Random.h"
 #include "Settings.h"
@@ -23,6 +25,15 @@ int main(int argc, char** argv)
         std::cerr << "palletto: " << line.error << "\n\n" << usageText(settingsPath);
         return 2;
     case CommandLine::Action::Play: break;
+    }
+    // A replay to watch is read and checked before a window opens: one that
+    // cannot be played ends the program with the reason.
+    Replay watched;
+    std::string refusal;
+    if (!line.replay.empty() &&
+        (!readReplay(line.replay, watched, refusal) || !checkLevels(watched, levelFilePath, refusal))) {
+        std::cerr << "palletto: " << line.replay << ": " << refusal << std::endl;
+        return 2;
     }
 
     Settings saved;
@@ -66,6 +77,9 @@ int main(int argc, char** argv)
     playRandom().setSeed(now);
     decorationRandom().setSeed(~now);
     application.setUpdateRate(100.0f);
+    // Played from the first step on, after the splash has loaded the pictures.
+    if (!line.replay.empty())
+        GameRecording::instance().watch(watched, "highscore", true, line.speed);
     application.run();
     return 0;
 }

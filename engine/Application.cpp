@@ -39,7 +39,7 @@ Application& Application::instance()
 }
 
 Application::Application()
-    : platform(&buildPlatform()), running(false), timer(nullptr), updateRate(100.0f), width(0), height(0),
+    : platform(&buildPlatform()), running(false), timer(nullptr), updateRate(100.0f), speed(1), width(0), height(0),
       bitsPerPixel(0), volume(0), currentScene(nullptr), inputFeed(nullptr), stepIndex(0), scheduleStep(0),
       scheduleTime(0), stepsUndrawn(false), framesDrawn(false), lastFrameTime(0),
       frameSpacing(platform->frameSpacing()), fps(0.0f), lastTime(0.0f), readoutTimed(false), volumeChanging(false)
@@ -152,17 +152,29 @@ void Application::runStep()
     Music::startWaiting();
 }
 
+void Application::setSpeed(int speed_)
+{
+    if (speed_ < 1 || speed_ == speed)
+        return;
+    // The steps from now on follow the new pace; those run keep their times.
+    if (timer && running) {
+        scheduleStep = stepIndex;
+        scheduleTime = std::max(timer->getElapsedMilliseconds(), stepDue(stepIndex));
+    }
+    speed = speed_;
+}
+
 std::uint64_t Application::stepDue(std::uint64_t step) const
 {
     // Whole milliseconds, rounded up: the timer cannot show the step due before that.
-    const double offset = static_cast<double>(step - scheduleStep) * 1000.0 / static_cast<double>(updateRate);
+    const double offset = static_cast<double>(step - scheduleStep) * 1000.0 / (static_cast<double>(updateRate) * speed);
     return scheduleTime + static_cast<std::uint64_t>(std::ceil(offset));
 }
 
 std::uint64_t Application::catchUpLimit() const
 {
     const float seconds = framesDrawn ? MaxCatchUpSeconds : MaxStartUpCatchUpSeconds;
-    return std::max<std::uint64_t>(1, static_cast<std::uint64_t>(seconds * updateRate));
+    return std::max<std::uint64_t>(1, static_cast<std::uint64_t>(seconds * updateRate * static_cast<float>(speed)));
 }
 
 bool Application::frameAllowed(std::uint64_t now) const { return !framesDrawn || now - lastFrameTime >= frameSpacing; }

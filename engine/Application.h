@@ -48,6 +48,10 @@ public:
     Platform& getPlatform() const { return *platform; }
 
     void setUpdateRate(float rate) { updateRate = rate; }
+    // Runs the update steps this many times as often as the update rate says
+    // (a replay watched faster); scenes still count 100 steps a second.
+    void setSpeed(int speed_);
+    int getSpeed() const { return speed; }
     float getUpdateRate() const { return updateRate; }
     int getWidth() const { return width; }
     int getHeight() const { return height; }
@@ -128,6 +132,7 @@ private:
     bool running;
     Timer* timer;
     float updateRate;
+    int speed;
     int width;
     int height;
     int bitsPerPixel;

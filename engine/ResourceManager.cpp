@@ -24,6 +24,8 @@ std::vector<ResourceManager::ImageEntry> buildImageCatalogue()
     add("key backspace selected", "key_backspace_selected.png", true);
     add("key return selected", "key_return_selected.png", true);
     add("key space selected", "key_space_selected.png", true);
+    // The high score row chosen to watch its replay.
+    add("row selected", "row_selected.png", true);
     for (int i = 1; i <= 10; ++i)
         add("click " + std::to_string(i), std::string("click_") + (i < 10 ? "0" : "") + std::to_string(i) + ".png",
             true);

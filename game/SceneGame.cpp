@@ -6,8 +6,10 @@
 #include "Application.h"
 #include "Board.h"
 #include "Button.h"
+#include "GameRecording.h"
 #include "Image.h"
 #include "LevelData.h"
+#include "LevelFile.h"
 #include "MessageQueue.h"
 #include "Music.h"
 #include "Progress.h"
@@ -70,7 +72,7 @@ void SceneGame::load()
         if (message.getKind() == MessageKind::Level) {
             state.levelNumber = message.getValue();
             // Of several, the last one counts, as for the score.
-            path = "levels/" + std::to_string(message.getValue()) + ".lvl";
+            path = levelFilePath(message.getValue());
         } else if (message.getKind() == MessageKind::Score) {
             state.score = message.getValue();
         } else if (message.getKind() == MessageKind::Practice) {
@@ -80,13 +82,22 @@ void SceneGame::load()
     }
     startScore = state.score;
 
+    // A whole game starts at level 1 with no score; every level it looks for
+    // is part of its record (a replay watched in its place plays the same way).
+    GameRecording& recording = GameRecording::instance();
+    if (!practice && state.levelNumber == 1 && state.score == 0)
+        recording.beginGame();
+    if (!practice)
+        recording.noteLevel(state.levelNumber, path);
+
     LevelData fresh;
     loadLevelFile(fresh, path);
     state.level = fresh;
     if (state.level.tiles.empty()) {
         // No such level: the game is over, and the switch is handled in this same message drain.
         leave(PracticeOutcome::Quit);
-    } else if (!practice) {
+    } else if (!practice && !recording.isWatching()) {
+        // A watched replay opens no level to the player.
         reachLevel(state.levelNumber);
     }
     buildBoard(state);
@@ -164,6 +175,8 @@ void SceneGame::unload()
 
 void SceneGame::update()
 {
+    if (!practice)
+        GameRecording::instance().noteStep(tovi::Application::instance().getInput());
     if (isLevelFailed(state) && !isEnding())
         beginEnding(Outcome::Failed);
 
@@ -203,7 +216,7 @@ void SceneGame::update()
         result.score = state.score - startScore;
         result.crates = state.deliveredCount;
         result.lives = Lives - state.lostCount;
-        newBest = recordWin(state.levelNumber, result);
+        newBest = !GameRecording::instance().isWatching() && recordWin(state.levelNumber, result);
         beginEnding(Outcome::Won);
     }
 }
@@ -340,6 +353,8 @@ void SceneGame::moveCursor()
 void SceneGame::beginEnding(Outcome how)
 {
     outcome = how;
+    if (!practice)
+        GameRecording::instance().noteLevelEnd(state);
     // Leaving shows nothing: the quit button's press is all the player sees.
     endPhase = how == Outcome::Quit ? EndPhase::Shown : EndPhase::Begun;
     endTimer = how == Outcome::Quit ? QuitWait : stepsOf(EndWait);
@@ -373,6 +388,9 @@ void SceneGame::leave(PracticeOutcome how)
 {
     MessageQueue& queue = MessageQueue::instance();
     if (!practice) {
+        // A watched replay goes back where it was started from instead.
+        if (GameRecording::instance().endGame(state.score, state.levelNumber, Lives - state.lostCount))
+            return;
         queue.push(Channel::Application, Message::changeScene("highscore"));
         queue.push(Channel::Highscore, Message::finalScore(state.score));
         return;

@@ -61,6 +61,7 @@ bool MediaSet::build(const std::string& fontPath, std::string& why)
     put("key backspace selected", interface::highlight(50, 28));
     put("key return selected", interface::highlight(73, 28));
     put("key space selected", interface::highlight(178, 28));
+    put("row selected", interface::highlight(284, 22));
     for (int i = 1; i <= 10; ++i)
         put("click " + std::to_string(i), interface::click(i - 1));
     put("star", interface::star());
