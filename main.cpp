@@ -9,14 +9,14 @@
 #include "CommandLine.h"
 #include "GameRecording.h"
 #include "LevelFile.h"
+#include "Platform.h"
 #include "Random.h"
 #include "Settings.h"
-#include "Storage.h"
 #include "Version.h"
 
 int main(int argc, char** argv)
 {
-    const std::string settingsPath = tovi::Storage::configPath("settings");
+    const std::string settingsPath = tovi::Application::instance().getPlatform().configPath("settings");
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (line.action) {
     case CommandLine::Action::Help: std::cout << usageText(settingsPath); return 0;
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     tovi::Application& application = tovi::Application::instance();
     application.getWindow().setDisplay(settings.scale, settings.fullscreen);
     tovi::PadLayout ownPad;
-    if (readPadLayout(tovi::Storage::configPath("gamepad"), ownPad, warning))
+    if (readPadLayout(tovi::Application::instance().getPlatform().configPath("gamepad"), ownPad, warning))
         application.setPadLayout(ownPad);
     else if (!warning.empty())
         std::cerr << warning << std::endl;
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
         settings.fullscreen = application.getWindow().isFullscreen();
         if (settings != saved && writeSettings(settingsPath, settings)) {
             saved = settings;
-            tovi::Storage::written();
+            tovi::Application::instance().getPlatform().written();
         }
     };
     keep();

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "Animation.h"
-#include "LoopPlatform.h"
 #include "MessageQueue.h"
 #include "Music.h"
 #include "Platform.h"
@@ -40,10 +39,10 @@ Application& Application::instance()
 }
 
 Application::Application()
-    : running(false), timer(nullptr), updateRate(100.0f), speed(1), width(0), height(0), bitsPerPixel(0), volume(0),
-      currentScene(nullptr), inputFeed(nullptr), stepIndex(0), scheduleStep(0), scheduleTime(0), stepsUndrawn(false),
-      framesDrawn(false), lastFrameTime(0), frameSpacing(displayFrameSpacing()), fps(0.0f), lastTime(0.0f),
-      readoutTimed(false), volumeChanging(false)
+    : platform(&buildPlatform()), running(false), timer(nullptr), updateRate(100.0f), speed(1), width(0), height(0),
+      bitsPerPixel(0), volume(0), currentScene(nullptr), inputFeed(nullptr), stepIndex(0), scheduleStep(0),
+      scheduleTime(0), stepsUndrawn(false), framesDrawn(false), lastFrameTime(0),
+      frameSpacing(platform->frameSpacing()), fps(0.0f), lastTime(0.0f), readoutTimed(false), volumeChanging(false)
 {
 }
 
@@ -58,16 +57,16 @@ Application::~Application()
 bool Application::init(int width_, int height_, int bitsPerPixel_, const std::string& caption_)
 {
     delete timer;
-    timer = new Timer();
+    timer = new Timer(*platform);
     width = width_;
     height = height_;
     bitsPerPixel = bitsPerPixel_;
     caption = caption_;
     volume = StartVolume;
     input = InputRecord();
-    if (!window.create(width, height, bitsPerPixel, caption))
+    if (!window.create(width, height, bitsPerPixel, caption, *platform))
         return false;
-    inputUnit.open();
+    inputUnit.open(*platform);
     return true;
 }
 
@@ -82,7 +81,17 @@ void Application::close()
 void Application::run()
 {
     if (startLoop())
-        hostLoop(*this);
+        platform->hostLoop(*this);
+}
+
+void Application::setPlatform(Platform& platform_)
+{
+    platform = &platform_;
+    frameSpacing = platform->frameSpacing();
+    if (timer) {
+        delete timer;
+        timer = new Timer(*platform);
+    }
 }
 
 bool Application::startLoop()
@@ -129,8 +138,7 @@ bool Application::runPass()
 
 void Application::runStep()
 {
-    if (stepHook)
-        stepHook();
+    platform->stepBegins();
     processEvents();
     processMessages();
     if (currentScene)
@@ -221,7 +229,7 @@ void Application::processEvents()
 {
     inputUnit.beginEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (platform->pollEvent(event)) {
         switch (event.type) {
         case SDL_KEYDOWN:
             // Not play: the window's size is no part of the input record.

@@ -46,9 +46,3 @@ void MessageQueue::pop(int channel)
     if (found != channels.end() && !found->second.empty())
         found->second.pop_front();
 }
-
-void MessageQueue::clear()
-{
-    for (auto& entry : channels)
-        entry.second.clear();
-}

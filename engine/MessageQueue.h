@@ -78,9 +78,6 @@ public:
     Message& front(int channel);
     void pop(int channel);
 
-    // Drops every message of every channel; for harnesses that reuse the process.
-    void clear();
-
 private:
     MessageQueue();
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FrameRecord.h"
+#include "Platform.h"
 #include "ScreenChanges.h"
 
 struct SDL_Surface;
@@ -28,7 +29,10 @@ public:
     // A video driver that shows no picture (SDL's fallbacks when there is no
     // display) counts as a failure; the dummy driver only when SDL_VIDEODRIVER
     // names it.
-    bool create(int width, int height, int bitsPerPixel, const std::string& caption);
+    // The platform says whether the driver shows a picture and whether every
+    // draw repaints the display.
+    bool create(int width, int height, int bitsPerPixel, const std::string& caption,
+                Platform& platform = buildPlatform());
     // Why the last create failed, in words for the player; empty after success.
     const std::string& getFailure() const { return failure; }
     void close();

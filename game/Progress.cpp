@@ -3,10 +3,11 @@
 #include <limits>
 #include <sstream>
 
+#include "Application.h"
 #include "AtomicFile.h"
 #include "GameState.h"
+#include "Platform.h"
 #include "RegularFile.h"
-#include "Storage.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void save()
 {
     if (fileRefused())
         return;
-    const std::string path = tovi::Storage::path(Progress::FileName);
+    const std::string path = tovi::Application::instance().getPlatform().dataPath(Progress::FileName);
     Progress onDisk;
     const Progress::FileState state = onDisk.read(path);
     if (state == Progress::FileState::Unreadable) {
@@ -67,7 +68,7 @@ void save()
     if (state == Progress::FileState::Read && merged == onDisk)
         return;
     if (merged.write(path))
-        tovi::Storage::written();
+        tovi::Application::instance().getPlatform().written();
 }
 
 }  // namespace
@@ -198,7 +199,8 @@ Progress& runProgress()
 const Progress& loadProgress()
 {
     Progress onDisk;
-    if (onDisk.read(tovi::Storage::path(Progress::FileName)) == Progress::FileState::Unreadable)
+    if (onDisk.read(tovi::Application::instance().getPlatform().dataPath(Progress::FileName)) ==
+        Progress::FileState::Unreadable)
         fileRefused() = true;
     else
         runProgress().merge(onDisk);

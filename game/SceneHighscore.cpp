@@ -7,9 +7,9 @@
 #include "KeptReplays.h"
 #include "LevelFile.h"
 #include "Messages.h"
+#include "Platform.h"
 #include "Replay.h"
 #include "ResourceManager.h"
-#include "Storage.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr float RowRight = 302.0f;
 constexpr float RowTop = 33.0f;
 constexpr float RowHeight = 20.0f;
 
-std::string replayFolder() { return tovi::Storage::path(ReplayFolderName); }
+std::string replayFolder() { return tovi::Application::instance().getPlatform().dataPath(ReplayFolderName); }
 
 // The longest beginning of name that drawn at size fits in room pixels: a
 // name from the file may be thousands of bytes long, and would paint over its
@@ -77,7 +77,7 @@ void SceneHighscore::load()
     directionLatch = true;
 
     table.clear();
-    const HighscoreTable::FileState file = table.read(tovi::Storage::path(FileName));
+    const HighscoreTable::FileState file = table.read(tovi::Application::instance().getPlatform().dataPath(FileName));
     if (file != HighscoreTable::FileState::Read)
         table.addDefaults();
     // A file that is there but could not be read still holds the player's
@@ -211,13 +211,15 @@ void SceneHighscore::finishNaming()
     bool saved = false;
     if (saveAllowed && newReplay) {
         newReplay->name = newEntry->name;
-        saved = saveEntryWithReplay(tovi::Storage::path(FileName), replayFolder(), *newReplay);
+        saved = saveEntryWithReplay(tovi::Application::instance().getPlatform().dataPath(FileName), replayFolder(),
+                                    *newReplay);
     } else if (saveAllowed) {
-        saved = HighscoreTable::saveEntry(tovi::Storage::path(FileName), newEntry->score, newEntry->name);
+        saved = HighscoreTable::saveEntry(tovi::Application::instance().getPlatform().dataPath(FileName),
+                                          newEntry->score, newEntry->name);
     }
     newReplay.reset();
     if (saved) {
-        tovi::Storage::written();
+        tovi::Application::instance().getPlatform().written();
         findWatchable();
     }
 }

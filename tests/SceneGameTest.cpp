@@ -413,8 +413,11 @@ TEST_F(GameSceneTest, EveryWayToQuitLeavesAfter50StepsWithoutEndText)
         }
         ASSERT_TRUE(game.isEnding()) << "way " << way;
         const int left = game.getEndTimer();
-        EXPECT_LE(left, 50);
-        EXPECT_GE(left, 48);
+        // Steps already run since the update that saw the quit: the rest of
+        // the press, or of the tap.
+        const int since = way == TapQuitButton ? 1 : harness::PressReleasedSteps;
+        EXPECT_LE(left + since, 50);
+        EXPECT_GE(left + since, 48);
         harness::steps(left);
         EXPECT_EQ(harness::currentScene(), "game");
         EXPECT_EQ(game.getOverlay()->getImage(), picture(pausedBanner())) << "no end text after a quit";

@@ -82,7 +82,7 @@ protected:
         for (char c : script) {
             const std::size_t i = std::string("ruldb").find(c);
             const Button buttons[] = {Button::Right, Button::Up, Button::Left, Button::Down, Button::B};
-            scripted::press(buttons[i]);
+            harness::press(buttons[i]);
         }
     }
 

@@ -35,8 +35,8 @@ protected:
     // Presses and releases a button, so that the next press counts as a new one.
     static void tap(Button b)
     {
-        screens::press(b);
-        screens::release();
+        harness::holdUntilSeen(b);
+        harness::releaseUntilSeen();
     }
 
     static std::vector<std::string> noScene() { return {}; }
@@ -50,17 +50,17 @@ TEST_F(Menu, PadMovesOneItemPerPressWithoutWrapping)
     tap(Button::Up);
     EXPECT_EQ(selection(), 0);
 
-    screens::press(Button::Down);
+    harness::holdUntilSeen(Button::Down);
     harness::steps(100);
     EXPECT_EQ(selection(), 1) << "a held button moves once";
-    screens::release();
+    harness::releaseUntilSeen();
     for (int i = 0; i < 4; ++i)
         tap(Button::Down);
     EXPECT_EQ(selection(), 4) << "Quit, the last item, keeps the highlight";
 
     // Down wins when both are pressed together.
     tap(Button::Up);
-    screens::press(Button::Up | Button::Down);
+    harness::holdUntilSeen(Button::Up | Button::Down);
     EXPECT_EQ(selection(), 4);
     EXPECT_TRUE(screens::sceneRequests().empty()) << "moving never opens anything";
 }
@@ -73,12 +73,12 @@ TEST_F(Menu, FirstDownFromNothingHighlightsPlay)
 
 TEST_F(Menu, ButtonsHeldWhenTheMenuOpensWaitForARelease)
 {
-    screens::press(Button::Down | Button::Start);
+    harness::holdUntilSeen(Button::Down | Button::Start);
     screens::enter("menu");
     harness::steps(50);
     EXPECT_EQ(selection(), -1);
     EXPECT_TRUE(screens::sceneRequests().empty());
-    screens::release();
+    harness::releaseUntilSeen();
     tap(Button::Down);
     EXPECT_EQ(selection(), 0);
 }
@@ -92,7 +92,7 @@ TEST_F(Menu, WithNothingHighlightedSelectDoesNothingAndBHighlightsPlay)
     tap(Button::B);
     EXPECT_EQ(selection(), 0);
     EXPECT_EQ(screens::sceneRequests(), noScene());
-    screens::press(Button::B);
+    harness::holdUntilSeen(Button::B);
     EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{"game"});
 }
 
@@ -114,9 +114,9 @@ TEST_F(Menu, EachItemOpensItsScreenWithBOrSelect)
         screens::enter("menu");
         for (int i = 0; i < c.downs; ++i)
             tap(Button::Down);
-        screens::press(c.confirm);
+        harness::holdUntilSeen(c.confirm);
         EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{c.scene});
-        screens::release();
+        harness::releaseUntilSeen();
     }
 }
 
@@ -127,11 +127,11 @@ TEST_F(Menu, StartOpensTheCreditsFromAnySelection)
         screens::enter("menu");
         for (int i = 0; i < downs; ++i)
             tap(Button::Down);
-        screens::press(Button::Start);
+        harness::holdUntilSeen(Button::Start);
         EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{"credits"});
         harness::steps(1);
         EXPECT_EQ(harness::currentScene(), "credits");
-        screens::release();
+        harness::releaseUntilSeen();
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(Menu, PlayStartsLevelOneWithNoScoreAndFadesTheMusicOut)
     tap(Button::Down);
     {
         MixerHold hold;  // the fade lasts 100 ms of real time
-        screens::press(Button::B);
+        harness::holdUntilSeen(Button::B);
         EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
     }
     EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{"game"});
@@ -171,12 +171,12 @@ TEST_F(Menu, MusicRunsOnThroughTheTutorialWithoutRestarting)
 
     for (int i = 0; i < 3; ++i)
         tap(Button::Down);
-    screens::press(Button::B);
+    harness::holdUntilSeen(Button::B);
     harness::steps(1);
     EXPECT_EQ(harness::currentScene(), "howtoplay");
-    screens::release();
-    screens::press(Button::Start);
-    screens::release();
+    harness::releaseUntilSeen();
+    harness::holdUntilSeen(Button::Start);
+    harness::releaseUntilSeen();
     harness::steps(30);
     EXPECT_EQ(harness::currentScene(), "menu");
 

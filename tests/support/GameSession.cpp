@@ -99,13 +99,6 @@ void tap(const tovi::Vector2f& point)
     steps(1);
 }
 
-void press(std::uint16_t buttonMask)
-{
-    hold(buttonMask);
-    steps(2);
-    releaseAll();
-}
-
 // The displaced scene is looked up before the base constructor registers the recorder in its place.
 ScoreRecorder::ScoreRecorder() : ScoreRecorder(tovi::Application::instance().findScene("highscore")) {}
 

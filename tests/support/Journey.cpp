@@ -27,7 +27,7 @@ int Journey::run(std::uint64_t maxSteps)
     limit = maxSteps;
     harness::installSeams();
     if (!joystick)
-        tovi::Input::setJoystickReader(nullptr);  // no scripted pad: the dummy driver has no joystick
+        harness::scriptJoystick(false);  // no scripted pad: the dummy driver has no joystick
     harness::setStepScript([this](std::uint64_t) { onStep(); });
     workDirectory = harness::enterTempRunDir();
     if (levelCount > 0) {
@@ -49,7 +49,7 @@ int Journey::run(std::uint64_t maxSteps)
     return programMain(static_cast<int>(words.size()), argv.data());
 }
 
-void Journey::press(std::uint16_t buttons) { queue.push_back({Action::Press, buttons, 0, 0, 4, {}}); }
+void Journey::press(std::uint16_t buttons) { queue.push_back({Action::Press, buttons, 0, 0, harness::PressSteps, {}}); }
 
 void Journey::tap(int x, int y) { queue.push_back({Action::Tap, 0, x, y, 3, {}}); }
 
@@ -83,7 +83,7 @@ void Journey::onStep()
     switch (action.kind) {
     case Action::Press:
         if (joystick)
-            harness::hold(actionStep < 2 ? action.buttons : 0);
+            harness::hold(harness::pressHolds(action.buttons, actionStep));
         break;
     case Action::Tap:
         if (actionStep == 0) {

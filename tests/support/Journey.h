@@ -39,8 +39,7 @@ public:
     // The program's command line after its name (call before run).
     void setArguments(std::vector<std::string> arguments_) { arguments = std::move(arguments_); }
 
-    // Buttons held for two steps (long enough for an update to see them), then
-    // released for two.
+    // One press of the buttons, timed as harness::press.
     void press(std::uint16_t buttons);
     // Pointer moved to (x, y) and pressed in this step, released two steps later.
     void tap(int x, int y);

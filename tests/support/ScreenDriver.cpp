@@ -16,7 +16,7 @@ void startOnSplash()
 {
     harness::app();
     harness::releaseAll();
-    MessageQueue::instance().clear();
+    harness::dropMessages();
     harness::start();
 }
 
@@ -24,18 +24,6 @@ void enter(const std::string& scene)
 {
     MessageQueue::instance().push(Channel::Application, Message::changeScene(scene));
     harness::steps(1);
-}
-
-void press(std::uint16_t buttons)
-{
-    harness::hold(buttons);
-    harness::steps(2);
-}
-
-void release()
-{
-    harness::releaseAll();
-    harness::steps(2);
 }
 
 void touch(int x, int y)

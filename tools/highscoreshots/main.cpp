@@ -23,14 +23,6 @@ bool shoot(const std::string& name)
     return std::system(convert.c_str()) == 0;
 }
 
-void press(tovi::Button button)
-{
-    harness::hold(button);
-    harness::steps(2);
-    harness::releaseAll();
-    harness::steps(2);
-}
-
 void touch(int x, int y)
 {
     harness::pointerMove(x, y);
@@ -78,12 +70,12 @@ int main(int argc, char** argv)
     ok = shoot("highscore_keyboard_sliding") && ok;
     harness::steps(60);
     // D-pad: Q, down to A, type it; right to S, up to W, type it.
-    press(tovi::Button::Down);
-    press(tovi::Button::Down);
-    press(tovi::Button::B);
-    press(tovi::Button::Right);
-    press(tovi::Button::Up);
-    press(tovi::Button::B);
+    harness::press(tovi::Button::Down);
+    harness::press(tovi::Button::Down);
+    harness::press(tovi::Button::B);
+    harness::press(tovi::Button::Right);
+    harness::press(tovi::Button::Up);
+    harness::press(tovi::Button::B);
     ok = shoot("highscore_keyboard") && ok;
 
     // Touch the space bar, then Return.

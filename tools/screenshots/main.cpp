@@ -187,8 +187,6 @@ void visit(const std::string& scene)
     harness::steps(1);
 }
 
-void press(Button button) { harness::press(tovi::mask(button)); }
-
 // Moves into a scratch folder that sees the run's levels/, and keeps there two
 // games in the table with their replays (recorded on level 1 as it is).
 bool keepSampleReplays()
@@ -260,13 +258,13 @@ bool enter(const State& state)
         visit("menu");
         harness::steps(1);
         for (int item = 0; item < state.arg(0, 0); ++item)
-            press(Button::Down);
+            harness::press(Button::Down);
         harness::steps(1);
     } else if (name == "howtoplay" && state.arg(0, 1) >= 1 && state.arg(0, 1) <= 4 && state.args.size() <= 1) {
         visit("howtoplay");
         harness::steps(1);
         for (int page = 1; page < state.arg(0, 1); ++page)
-            press(Button::B);
+            harness::press(Button::B);
         harness::steps(1);
     } else if (name == "select" && state.arg(0, 1) >= 1 && state.args.size() <= 1) {
         // A player who reached the level, with a result for every level below it.
@@ -293,7 +291,7 @@ bool enter(const State& state)
             return false;
         visit("highscore");
         harness::steps(5);
-        press(Button::Down);
+        harness::press(Button::Down);
         harness::steps(2);
     } else if (name == "keyboard" && state.args.size() <= 1) {
         MessageQueue::instance().push(Channel::Highscore, Message::of(GameMessage::FinalScore, state.arg(0, 13370)));
@@ -303,7 +301,7 @@ bool enter(const State& state)
         harness::enterGame(state.arg(0, 0), 0);
         playSteps(state.arg(1, 0));
         if (name == "paused") {
-            press(Button::Start);
+            harness::press(Button::Start);
             harness::steps(40);
         }
     } else if (name == "won" && state.arg(0, 0) >= 1 && state.args.size() == 1) {
