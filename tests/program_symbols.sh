@@ -10,7 +10,9 @@ if ! printf '%s\n' "$symbols" | grep -q SceneGame; then
   echo "$program: no game symbols listed" >&2
   exit 1
 fi
-if printf '%s\n' "$symbols" | grep -E 'checkLevel|findHiddenPictures|HiddenPicture|readPicturePixels|readPixels'; then
+# The checker's entry point by its mangled name (length and all): the game's
+# own checkLevels, which checks a replay's levels, is no tool code.
+if printf '%s\n' "$symbols" | grep -E '10checkLevelR|findHiddenPictures|HiddenPicture|readPicturePixels|readPixels'; then
   echo "$program: links tool code" >&2
   exit 1
 fi
