@@ -87,8 +87,6 @@ public:
         }
     }
 
-    bool isOver() const { return cursor.atEnd(); }
-
 private:
     ReplayCursor cursor;
     bool stopOnPress;
@@ -174,8 +172,6 @@ void GameRecording::watch(const Replay& replay, const std::string& returnScene, 
     queue.push(Channel::Game, Message::of(GameMessage::Level, 1));
     queue.push(Channel::Game, Message::of(GameMessage::Score, 0));
 }
-
-bool GameRecording::isWatchOver() const { return !playback || playback->isOver(); }
 
 void GameRecording::stopWatching()
 {

@@ -61,11 +61,8 @@ public:
     // speed: update steps run that many times as often while it plays.
     void watch(const Replay& replay, const std::string& returnScene, bool stopOnPress, int speed = 1);
     bool isWatching() const { return watchingNow; }
-    // The watched game's steps all played.
-    bool isWatchOver() const;
     // Ends the watching at once; the return scene follows.
     void stopWatching();
-    const std::string& getReturnScene() const { return returnTo; }
 
 private:
     GameRecording();

@@ -90,12 +90,9 @@ public:
 
     // The next step's input; false when every step has been handed out.
     bool next(tovi::InputRecord& input);
-    bool atEnd() const;
-    std::uint64_t getStep() const { return step; }
 
 private:
     const Replay* replay;
     std::size_t run = 0;
     std::uint32_t used = 0;
-    std::uint64_t step = 0;
 };

@@ -36,15 +36,10 @@ public:
     int getBlinkTimer() const { return blinkTimer; }
     // False while the new name is in a dark phase of its blinking.
     bool isNewEntryVisible() const { return (blinkTimer / 60) % 2 == 0; }
-    // The replay of each shown row that can be watched, "" for a row without
-    // one (or whose replay was made with other levels).
-    const std::vector<std::string>& getReplays() const { return replays; }
-    // The row chosen to watch, -1 for none.
-    int getChosenRow() const { return chosenRow; }
-    // The row under a screen point, -1 for none.
-    static int rowAt(float x, float y);
 
 private:
+    // The row under a screen point, -1 for none.
+    static int rowAt(float x, float y);
     void finishNaming();
     // Which rows have a replay that can be played on the levels installed now.
     void findWatchable();
@@ -67,7 +62,10 @@ private:
     std::vector<std::unique_ptr<Text>> rows;
     tovi::Sprite background;
     int blinkTimer;
+    // The replay of each shown row that can be watched, "" for a row without
+    // one (or whose replay was made with other levels).
     std::vector<std::string> replays;
+    // The row chosen to watch, -1 for none.
     int chosenRow;
     bool directionLatch;
     tovi::Sprite rowHighlight;

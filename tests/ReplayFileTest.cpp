@@ -107,7 +107,6 @@ TEST(ReplayFile, HandsOutEveryStepInOrder)
     }
     EXPECT_EQ(steps, 304u);
     EXPECT_EQ(pressed, 302u) << "the two pressed steps follow the 300 idle ones";
-    EXPECT_TRUE(cursor.atEnd());
     EXPECT_FALSE(cursor.next(input));
 }
 
