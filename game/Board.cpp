@@ -1,6 +1,5 @@
 #include "Board.h"
 
-#include "Application.h"
 #include "BoardObject.h"
 #include "Direction.h"
 #include "GameState.h"
@@ -10,7 +9,22 @@ namespace {
 std::string turnPicture(int n) { return "conveyor " + std::to_string(n) + " turn"; }
 }  // namespace
 
-int hintSteps() { return static_cast<int>(5.0f * tovi::Application::instance().getUpdateRate()); }
+bool hintShown(const GameState& state)
+{
+    if (state.levelNumber != 1 || state.deliveredCount > 0 || state.lostCount > 0)
+        return false;
+    bool crateOut = false;
+    for (const BoardObject* object : state.objects) {
+        if (object->kind != Crate)
+            continue;
+        crateOut = true;
+        // A crate that has a switch behind it, not merely the one it is riding into, had its decision.
+        const std::size_t switches = object->visitedSwitches.size();
+        if (switches > 1 || (switches == 1 && !(object->link && object->link->isSwitch)))
+            return false;
+    }
+    return crateOut;
+}
 
 tovi::Vector2f boardToScreen(const tovi::Vector2f& board)
 {
@@ -73,8 +87,8 @@ std::string switchPicture(const GameState& state, const BoardObject& sw)
     bool lit = true;
     if (&sw == state.selectedSwitch)
         lit = (stepCount / 10) % 2 == 0;
-    else if (state.levelNumber == 1)
-        lit = stepCount > hintSteps() || hintBlinkLit(stepCount);
+    else if (hintShown(state))
+        lit = hintBlinkLit(stepCount);
     const int curve = sw.switchState ? sw.direction : turnDirection(sw.direction, 1);
     return turnPicture(curve) + (lit ? " high" : "");
 }

@@ -30,9 +30,10 @@ std::string switchPicture(const GameState& state, const BoardObject& sw);
 // The picture a belt or switch shows this frame.
 std::string beltPicture(const GameState& state, const BoardObject& belt);
 
-// Steps at the start of the first level during which the switches and the
-// pause button blink as a hint.
-int hintSteps();
+// Whether the first level's hint shows: its switches and the pause button
+// blink from the moment the first crate leaves its truck until a crate has
+// been through a switch, so the hint comes while the first decision is due.
+bool hintShown(const GameState& state);
 // Whether the hint's blink is lit at a step: every other stretch of 20 steps.
 inline bool hintBlinkLit(int step) { return (step / 20) % 2 == 0; }
 

@@ -454,9 +454,8 @@ void SceneGame::draw()
     }
 
     if (!paused) {
-        // In the first level the pause button blinks with the switches for the first seconds of play.
-        const int steps = state.stepCount;
-        const bool hint = state.levelNumber == 1 && steps < hintSteps() && hintBlinkLit(steps);
+        // In the first level the pause button blinks with the switches while the first decision is due.
+        const bool hint = hintShown(state) && hintBlinkLit(state.stepCount);
         pauseButton.setImage(picture(hint ? "button pause active" : "button pause"));
     }
     boardView.drawOver(pauseButton, window);

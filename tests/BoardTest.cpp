@@ -90,12 +90,13 @@ TEST(Board, SwitchPictureShowsItsCurveAndBlinks)
         bool state;
         const char* picture;
     } cases[] = {
-        {2, false, 0, true, "conveyor 0 turn high"},   {2, false, 30, false, "conveyor 1 turn high"},
-        {2, true, 10, false, "conveyor 1 turn"},       {2, true, 20, true, "conveyor 0 turn high"},
-        {1, false, 19, true, "conveyor 0 turn high"},  {1, false, 20, true, "conveyor 0 turn"},
-        {1, false, 40, true, "conveyor 0 turn high"},  {1, false, 500, true, "conveyor 0 turn"},
-        {1, false, 501, true, "conveyor 0 turn high"}, {1, false, 520, true, "conveyor 0 turn high"},
-        {1, true, 510, true, "conveyor 0 turn"},
+        {2, false, 0, true, "conveyor 0 turn high"},
+        {2, false, 30, false, "conveyor 1 turn high"},
+        {2, true, 10, false, "conveyor 1 turn"},
+        {2, true, 20, true, "conveyor 0 turn high"},
+        // The first level before any crate is out: no hint yet.
+        {1, false, 20, true, "conveyor 0 turn high"},
+        {1, true, 10, true, "conveyor 0 turn"},
     };
     levels::Board board(levels::text(levels::rows({"", "", ".....F"})));
     BoardObject* sw = board.at(5, 2);
@@ -106,6 +107,37 @@ TEST(Board, SwitchPictureShowsItsCurveAndBlinks)
         sw->switchState = c.state;
         EXPECT_EQ(beltPicture(board.state, *sw), c.picture) << "level " << c.level << " step " << c.step;
     }
+
+    // A crate riding to the switch: the first level's hint blinks every
+    // switch but the cursor, until a crate has been through one or a crate
+    // has reached a gate.
+    board.state.levelNumber = 1;
+    board.state.selectedSwitch = nullptr;
+    // Standing on the switch's point on its way in, it has had no decision yet.
+    BoardObject* crate = board.placeCrate(5, 2, 0);
+    const struct {
+        int step;
+        bool through;
+        int delivered;
+        const char* picture;
+    } hint[] = {
+        {19, false, 0, "conveyor 0 turn high"}, {20, false, 0, "conveyor 0 turn"},
+        {40, false, 0, "conveyor 0 turn high"}, {20, true, 0, "conveyor 0 turn high"},
+        {20, false, 1, "conveyor 0 turn high"},
+    };
+    for (const auto& h : hint) {
+        board.state.stepCount = h.step;
+        board.state.deliveredCount = h.delivered;
+        crate->visitedSwitches = {2 * 18 + 5};
+        crate->link = h.through ? nullptr : sw;
+        EXPECT_EQ(beltPicture(board.state, *sw), h.picture)
+            << "step " << h.step << (h.through ? ", a crate through the switch" : "") << ", " << h.delivered
+            << " delivered";
+    }
+    board.state.selectedSwitch = sw;
+    board.state.stepCount = 10;
+    EXPECT_EQ(beltPicture(board.state, *sw), "conveyor 0 turn") << "the cursor blinks on its own";
+
     levels::Board up(levels::text(levels::rows({"", "", ".....I"})));
     up.state.levelNumber = 3;
     up.at(5, 2)->switchState = false;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "BoardLikeness.h"
 #include "LevelCheck.h"
 #include "support/LevelFiles.h"
 
@@ -192,6 +193,89 @@ TEST(LevelCheck, DesignWarningsNameTheCell)
         }
         EXPECT_TRUE(found) << c.what << ": expected \"" << c.expected << "\" in\n" << all;
     }
+}
+
+// Boards that hide what the player must read or aim at, each beside a near
+// board that does not: the warning names the cell on the first, and the
+// second has no problem at all.
+TEST(LevelCheck, WarnsWhereADecisionIsHidden)
+{
+    // The truck parks at (5, 9) and unloads onto (6, 9).
+    const std::string switchFurtherOn =
+        levels::rows({"", "", "", "", "", "", "", ".........K", "", "....V.BBBF", ".........BJ"});
+    // A belt from above joins the truck's belt at (9, 9); (10, 9) runs straight on to the switch.
+    const std::string straightAfterMerge =
+        levels::rows({"", "", "", "", "", "", "", "...........K", ".........E", "....V.BBBBBF", "...........BJ"});
+    const struct {
+        const char* what;
+        std::string warns;
+        std::string quiet;
+        std::string expected;
+    } cases[] = {
+        {"a switch where the truck unloads",
+         levels::rows({"", "", "", "", "", "", "", "......K", "", "....V.F", "......BJ"}), switchFurtherOn,
+         "cell (6, 9): warning: switch: 62 % of its picture lies under the truck parked at (5, 9)"},
+        {"a gate one cell on from the truck",
+         levels::rows({"", "", "", "", "", "", "", ".......K", "", "....V.BF", ".......BJ"}), switchFurtherOn,
+         "cell (7, 7): warning: gate: 11 % of its picture lies under the truck parked at (5, 9)"},
+        {"a merge right before a switch",
+         levels::rows({"", "", "", "", "", "", "", "...........K", "..........E", "....V.BBBBBF", "...........BJ"}),
+         straightAfterMerge,
+         "cell (10, 9): warning: ways merge at a right angle here and feed the switch at (11, 9) with no straight "
+         "belt cell between"},
+        {"a belt running into a switch from the front",
+         levels::rows({"", "", "", "", "", "", "", "...........K", "", "....V.BBBBBFD", "...........BJ"}),
+         straightAfterMerge, "cell (11, 9): warning: ways merge at a right angle onto this switch"},
+        {"a merge with only a corner before the switch",
+         levels::rows({"", "", "", "", "", "", "...........K", "", "..........BF", "....V.BBBBCBJ", "..........C"}),
+         levels::rows(
+             {"", "", "", "", "", "...........K", "", "..........BF", "..........CBJ", "....V.BBBBC", "..........C"}),
+         "cell (10, 9): warning: ways merge at a right angle here and feed the switch at (11, 8)"},
+        {"a gate at the right edge of the screen",
+         levels::rows({"", "", "", "", "", "", "", "", "", "....V.BBBBBBBBBBJ"}), cleanRows(),
+         "cell (16, 9): warning: gate: its picture touches the edge of the screen and reads as cut off"},
+    };
+    for (const auto& c : cases) {
+        std::string all;
+        bool found = false;
+        for (const LevelProblem& p : checkLevel(levels::write(file(c.warns)))) {
+            all += describe(p) + "\n";
+            found = found || describe(p).find(c.expected) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << c.what << ": expected \"" << c.expected << "\" in\n" << all;
+        for (const LevelProblem& p : checkLevel(levels::write(file(c.quiet))))
+            ADD_FAILURE() << c.what << ", the quiet board: " << describe(p);
+    }
+}
+
+TEST(BoardLikeness, CountsTheCellsBothBoardsShareAtTheBestShift)
+{
+    const std::string stair = levels::rows({"", "", "", "", "", "", "......K", "", "......C", "...V.BF", "......BBJ"});
+    const struct {
+        const char* what;
+        std::string first;
+        std::string second;
+        double share;
+    } cases[] = {
+        {"identical boards", stair, stair, 1.0},
+        {"a copy shifted by three columns and two rows", stair,
+         levels::rows({"", "", "", "", "", "", "", "", ".........K", "", ".........C", "......V.BF", ".........BBJ"}),
+         1.0},
+        {"a copy with gates of other colours", stair,
+         levels::rows({"", "", "", "", "", "", "......U", "", "......C", "...V.BF", "......BBR"}), 1.0},
+        {"disjoint boards", levels::rows({"BBB"}), levels::rows({"CCC"}), 0.0},
+        // Alike only when shifted by four columns, one beyond the shifts tried.
+        {"beyond the shifts tried", levels::rows({"BC"}), levels::rows({"....BC"}), 0.0},
+        // The same eight cells, seven with the same code.
+        {"one cell changed", stair,
+         levels::rows({"", "", "", "", "", "", "......K", "", "......C", "...V.BF", "......BCJ"}), 7.0 / 8.0},
+        {"two empty boards", "", "", 1.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(boardLikeness(c.first, c.second).share, c.share) << c.what;
+    const Likeness shifted = boardLikeness(stair, cases[1].second);
+    EXPECT_EQ(shifted.columns, -3);
+    EXPECT_EQ(shifted.rows, -2);
 }
 
 }  // namespace

@@ -181,12 +181,14 @@ TEST(RestingLoop, SleepsUntilStepsAreDueAndDrawsOnlyNewFramesAtTheDisplayRate)
 // drawn after the last step due by then.
 TEST(RestingLoop, FramesOfALevelAreTheFramesTheSpinningLoopShowed)
 {
-    constexpr std::size_t Steps = 600;
+    constexpr std::size_t Steps = 700;
     tovi::Application& app = harness::app();
-    auto enterLevelOne = [] {
+    // Level 7 drives its truck in and then moves crates faster than the first
+    // levels, so the screen changes between most frames.
+    auto enterLevel = [] {
         MessageQueue& queue = MessageQueue::instance();
         queue.push(Channel::Application, Message::changeScene("game frames"));
-        queue.push(Channel::Game, Message::of(GameMessage::Level, 1));
+        queue.push(Channel::Game, Message::of(GameMessage::Level, 7));
         queue.push(Channel::Game, Message::of(GameMessage::Score, 0));
     };
 
@@ -194,7 +196,7 @@ TEST(RestingLoop, FramesOfALevelAreTheFramesTheSpinningLoopShowed)
     std::vector<std::uint64_t> afterStep;
     gameFrames->onDraw = [&] { afterStep.push_back(hashOfScreen()); };
     harness::start();
-    enterLevelOne();
+    enterLevel();
     harness::steps(static_cast<int>(Steps));
     ASSERT_EQ(harness::currentScene(), "game frames");
     ASSERT_EQ(afterStep.size(), Steps);
@@ -215,7 +217,7 @@ TEST(RestingLoop, FramesOfALevelAreTheFramesTheSpinningLoopShowed)
         shown.push_back(hashOfScreen());
         clock.ms += frameCost(frames.size());
     };
-    enterLevelOne();
+    enterLevel();
     app.run();
 
     EXPECT_FALSE(clock.spun);

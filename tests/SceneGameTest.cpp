@@ -450,32 +450,48 @@ TEST_F(GameSceneTest, OverlayGlidesAnEighthOfTheWayPerStepIntoTheMiddle)
     EXPECT_NEAR(game.getOverlay()->getPosition().y, 120.0f, 0.01f);
 }
 
-TEST_F(GameSceneTest, LevelOneBlinksSwitchesAndPauseButtonForItsFirst500StepsOfPlay)
+// A truck at (4, 9) unloading along row 9 into the switch at (9, 9), which
+// sends crates up into a gate or down into another.
+const std::vector<std::string> HintBoard = {
+    "..................", "..................", "..................", "..................",
+    "..................", "..................", "..................", ".........K........",
+    "..................", "....V.BBBF........", ".........J........",
+};
+
+// The first level's hint blinks while the first crate rides to the switch:
+// not while the truck drives in, and no more once a crate has been through.
+TEST_F(GameSceneTest, LevelOneBlinksSwitchesAndPauseButtonWhileTheFirstCrateRidesToItsSwitch)
 {
     for (int number : {1, 2}) {
-        SceneGame& game = enter(SwitchBoard, number);
-        const BoardObject* sw = switchAt(game, 8, 6);
-        int pausedAt = -1;
-        for (int step = 0; step < 650; ++step) {
-            if (step == 200) {
-                harness::press(mask(Button::Start));
-                pausedAt = game.getState().stepCount;
-                harness::steps(80);
-                EXPECT_EQ(game.getState().stepCount, pausedAt);
-                harness::press(mask(Button::Start));
-            }
+        SceneGame& game = enter(HintBoard, number);
+        const BoardObject* sw = switchAt(game, 9, 9);
+        bool crateOut = false;
+        bool switchPassed = false;
+        int stepsBeforeCrate = 0;
+        int blinkSteps = 0;
+        for (int step = 0; step < 900; ++step) {
             harness::steps(1);
+            for (const BoardObject* object : game.getState().objects) {
+                if (object->kind != Crate)
+                    continue;
+                crateOut = true;
+                // Crates ride row 9 up to the switch and leave it up or down.
+                switchPassed = switchPassed || object->position.y != 9.0f;
+            }
+            stepsBeforeCrate += crateOut ? 0 : 1;
             const int played = game.getState().stepCount;
-            const bool hint = played < 500 && (played / 20) % 2 == 0;
-            const bool switchLit = number != 1 || played > 500 || hint;
-            const bool buttonLit = number == 1 && hint;
-            ASSERT_EQ(objectSprite(game.getState(), *sw).getImage(),
-                      picture(switchLit ? "conveyor 0 turn high" : "conveyor 0 turn"))
+            const bool hint = number == 1 && crateOut && !switchPassed;
+            blinkSteps += hint ? 1 : 0;
+            const bool lit = !hint || (played / 20) % 2 == 0;
+            ASSERT_EQ(objectSprite(game.getState(), *sw).getImage(), picture(lit ? "conveyor 0 turn high" : "conveyor 0 turn"))
                 << "level " << number << " after " << played << " steps of play";
-            ASSERT_EQ(game.getPauseButton().getImage(), picture(buttonLit ? "button pause active" : "button pause"))
+            ASSERT_EQ(game.getPauseButton().getImage(), picture(hint && lit ? "button pause active" : "button pause"))
                 << "level " << number << " after " << played << " steps of play";
         }
-        EXPECT_GT(game.getState().stepCount, 500);
+        EXPECT_TRUE(switchPassed);
+        EXPECT_GE(stepsBeforeCrate, 250) << "the truck drives in for two and a half seconds";
+        // From the first belt cell to the switch is three cells at two a second.
+        EXPECT_GE(blinkSteps, number == 1 ? 140 : 0);
     }
 }
 

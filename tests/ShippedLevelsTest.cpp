@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "Board.h"
+#include "BoardLikeness.h"
 #include "BoardPictures.h"
 #include "Image.h"
 #include "LevelCheck.h"
@@ -88,6 +89,20 @@ TEST(ShippedLevelSet, HasThirtyLevelsEachOnABoardOfItsOwn)
         EXPECT_FALSE(tiles.empty()) << "level " << level;
         const auto seen = boards.emplace(tiles, level);
         EXPECT_TRUE(seen.second) << "levels " << seen.first->second << " and " << level << " share a board";
+    }
+}
+
+// No two boards read as one structure: whatever their gates' colours and at
+// the best alignment, less than two thirds of their occupied cells agree.
+TEST(ShippedLevelSet, NoTwoBoardsAreAlike)
+{
+    for (int first = 1; first <= shippedLevelCount(); ++first) {
+        for (int second = first + 1; second <= shippedLevelCount(); ++second) {
+            const Likeness likeness = boardLikeness(tilesOf(first), tilesOf(second));
+            EXPECT_LT(likeness.share, LikenessLimit)
+                << "levels " << first << " and " << second << " are alike (" << likeness.share << ", the second "
+                << "shifted by " << likeness.columns << ", " << likeness.rows << ")";
+        }
     }
 }
 

@@ -122,7 +122,7 @@ private:
         const GameState& state = game.getState();
         // While the first level's hint blinks every switch, the cursor's own
         // blink cannot be told apart.
-        if (state.levelNumber == 1 && state.stepCount <= hintSteps())
+        if (hintShown(state))
             return;
         BoardObject* unlit = nullptr;
         for (BoardObject* sw : state.switches) {

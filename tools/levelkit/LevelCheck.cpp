@@ -41,6 +41,10 @@ bool diamondVisible(const Vector2f& centre)
 // leave their truck in that time is a slip of the keyboard, not a design.
 const int PatienceSteps = 10 * 60 * 100;
 
+// A parked truck covering this share of a gate's or switch's picture, in
+// percent, hides what the player must read or aim at.
+const int TruckCoverPercent = 1;
+
 // How far, in tiles, a crate made at the first step has moved after steps
 // update steps, with the speed grown before every step as the game grows it,
 // in the game's float arithmetic. No crate made later has moved further.
@@ -93,6 +97,7 @@ public:
         for (size_t entry = 0; entry < cells.size(); ++entry)
             if (cells[entry].code.valid && cells[entry].code.kind == Gate && !reached[entry])
                 warn(cells[entry], "no belt, switch or truck delivers into this gate");
+        merges();
         pictures();
     }
 
@@ -210,6 +215,68 @@ private:
         reached[static_cast<size_t>(r * file.width + c)] = true;
     }
 
+    // Where two ways merge, a crate waiting at the side and one passing
+    // overlap on screen; on a switch, or with only corners between the merge
+    // and a switch, that overlap hides crates where the decision is due.
+    void merges()
+    {
+        std::vector<int> feeders(cells.size(), 0);
+        auto feed = [this, &feeders](int column, int row) {
+            if (at(column, row))
+                ++feeders[static_cast<size_t>(row * file.width + column)];
+        };
+        for (size_t entry = 0; entry < cells.size(); ++entry) {
+            const Cell& cell = cells[entry];
+            if (!cell.code.valid)
+                continue;
+            const int column = static_cast<int>(entry) % file.width;
+            const int row = static_cast<int>(entry) / file.width;
+            const int d = cell.code.direction;
+            if (cell.code.kind == Truck) {
+                const int home = d == 0 ? column + 1 : column;
+                feed(home + directionStepX(d), row + directionStepY(d));
+            } else if (cell.code.kind == Conveyor && !cell.code.isSwitch) {
+                feed(column + directionStepX(d), row + directionStepY(d));
+            } else if (cell.code.kind == Conveyor) {
+                for (int turn : {1, 3})
+                    feed(column + directionStepX(turnDirection(d, turn)), row + directionStepY(turnDirection(d, turn)));
+            }
+        }
+        for (size_t entry = 0; entry < cells.size(); ++entry) {
+            if (feeders[entry] < 2 || cells[entry].code.kind != Conveyor)
+                continue;
+            int column = static_cast<int>(entry) % file.width;
+            int row = static_cast<int>(entry) / file.width;
+            const Cell& merge = cells[entry];
+            if (merge.code.isSwitch) {
+                warn(merge,
+                     "ways merge at a right angle onto this switch: crates ride over each other where its "
+                     "decision is due");
+                continue;
+            }
+            // Follow the way on through corners to the first straight belt cell.
+            int travel = merge.code.direction;
+            for (int hops = 0; hops < static_cast<int>(cells.size()); ++hops) {
+                column += directionStepX(travel);
+                row += directionStepY(travel);
+                const Cell* next = at(column, row);
+                if (!next || next->code.kind != Conveyor)
+                    break;
+                if (next->code.isSwitch) {
+                    warn(merge,
+                         "ways merge at a right angle here and feed the switch at (" + std::to_string(column) + ", " +
+                             std::to_string(row) +
+                             ") with no straight belt cell between: crates ride over each other where its "
+                             "decision is due");
+                    break;
+                }
+                if (next->code.direction == travel)
+                    break;
+                travel = next->code.direction;
+            }
+        }
+    }
+
     // A gate or switch that another one's picture largely hides is hard to
     // read and, for a switch, to aim at.
     void pictures()
@@ -223,8 +290,20 @@ private:
             codes.push_back({cell.code, static_cast<int>(entry) % file.width, static_cast<int>(entry) / file.width});
             owners.push_back(&cell);
         }
+        std::vector<ParkedTruck> trucks;
+        for (size_t entry = 0; entry < cells.size(); ++entry) {
+            const Cell& cell = cells[entry];
+            if (cell.code.valid && cell.code.kind == Truck) {
+                const int column = static_cast<int>(entry) % file.width;
+                trucks.push_back({cell.code.direction, cell.code.direction == 0 ? column + 1 : column,
+                                  static_cast<int>(entry) / file.width});
+            }
+        }
         std::vector<HiddenPicture> hidden;
-        if (!findHiddenPictures(codes, hidden)) {
+        std::vector<PictureUnderTruck> under;
+        std::vector<PlacedCode> atEdge;
+        if (!findHiddenPictures(codes, hidden) || !findPicturesUnderTrucks(codes, trucks, under) ||
+            !findPicturesAtScreenEdge(codes, atEdge)) {
             warnValue(file.tilesLine,
                       "the gate and switch pictures cannot be read from media/: whether they hide one another is not "
                       "checked");
@@ -240,6 +319,28 @@ private:
                      (cellAt(h.byColumn, h.byRow) == Gate ? "gate" : "switch") + " at (" + std::to_string(h.byColumn) +
                      ", " + std::to_string(h.byRow) + ") (more than " + std::to_string(HiddenPixelLimit) + ")");
         }
+        for (const PictureUnderTruck& u : under) {
+            const int percent = 100 * u.pixels / std::max(u.shown, 1);
+            if (percent < TruckCoverPercent)
+                continue;
+            const Cell& owner = *owners[ownerOf(codes, u.column, u.row)];
+            warn(owner,
+                 std::string(owner.code.kind == Gate ? "gate" : "switch") + ": " + std::to_string(percent) +
+                     " % of its picture lies under the truck parked at (" + std::to_string(u.truckColumn) + ", " +
+                     std::to_string(u.truckRow) + ")");
+        }
+        for (const PlacedCode& c : atEdge)
+            warn(*owners[ownerOf(codes, c.column, c.row)],
+                 std::string(c.code.kind == Gate ? "gate" : "switch") +
+                     ": its picture touches the edge of the screen and reads as cut off");
+    }
+
+    static size_t ownerOf(const std::vector<PlacedCode>& codes, int column, int row)
+    {
+        return static_cast<size_t>(
+            std::find_if(codes.begin(), codes.end(),
+                         [column, row](const PlacedCode& c) { return c.column == column && c.row == row; }) -
+            codes.begin());
     }
 
     int cellAt(int column, int row) const { return cells[static_cast<size_t>(row * file.width + column)].code.kind; }

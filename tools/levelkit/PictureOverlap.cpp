@@ -97,11 +97,10 @@ bool place(Piece& piece, const PlacedCode& code, const std::string& setupPicture
     return true;
 }
 
-}  // namespace
-
-bool findHiddenPictures(const std::vector<PlacedCode>& codes, std::vector<HiddenPicture>& hidden)
+// The pieces of every code, in the codes' order: a gate's back wall and
+// front, a switch with every curve it may show.
+bool makePieces(const std::vector<PlacedCode>& codes, std::vector<Piece>& pieces)
 {
-    std::vector<Piece> pieces;
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const PlacedCode& code = codes[i];
         const int d = code.code.direction;
@@ -129,6 +128,16 @@ bool findHiddenPictures(const std::vector<PlacedCode>& codes, std::vector<Hidden
         }
         pieces.push_back(piece);
     }
+    return true;
+}
+
+}  // namespace
+
+bool findHiddenPictures(const std::vector<PlacedCode>& codes, std::vector<HiddenPicture>& hidden)
+{
+    std::vector<Piece> pieces;
+    if (!makePieces(codes, pieces))
+        return false;
     // The scene's order: by depth, equal depths in table order.
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
         return a.depth < b.depth || (a.depth == b.depth && a.order < b.order);
@@ -155,6 +164,127 @@ bool findHiddenPictures(const std::vector<PlacedCode>& codes, std::vector<Hidden
         const PlacedCode& below = codes[static_cast<std::size_t>(entry.first.first)];
         const PlacedCode& above = codes[static_cast<std::size_t>(entry.first.second)];
         hidden.push_back({below.column, below.row, above.column, above.row, entry.second});
+    }
+    return true;
+}
+
+namespace {
+
+// The pieces of one code that show together: a gate's back and front, or one
+// curve of a switch; a switch gives one set for each curve it may show.
+std::vector<std::vector<std::pair<const Piece*, const Mask*>>> looksOf(const std::vector<Piece>& pieces, int cell)
+{
+    std::vector<std::vector<std::pair<const Piece*, const Mask*>>> looks;
+    std::vector<std::pair<const Piece*, const Mask*>> layers;
+    for (const Piece& piece : pieces) {
+        if (piece.cell != cell)
+            continue;
+        if (piece.masks.size() == 1) {
+            layers.push_back({&piece, piece.masks.front()});
+            continue;
+        }
+        for (const Mask* mask : piece.masks)
+            looks.push_back({{&piece, mask}});
+    }
+    if (!layers.empty())
+        looks.push_back(layers);
+    return looks;
+}
+
+// The screen pixels a look covers, clipped to the screen, and the box around them.
+struct Shown {
+    std::vector<std::pair<int, int>> pixels;
+    int left = 320, top = 240, right = -1, bottom = -1;
+};
+
+Shown shownOf(const std::vector<std::pair<const Piece*, const Mask*>>& look)
+{
+    Shown shown;
+    std::map<std::pair<int, int>, bool> seen;
+    for (const auto& layer : look) {
+        const Piece& piece = *layer.first;
+        const Mask& mask = *layer.second;
+        for (int y = 0; y < mask.height; ++y) {
+            for (int x = 0; x < mask.width; ++x) {
+                if (!mask.at(x, y))
+                    continue;
+                const int sx = piece.left + x;
+                const int sy = piece.top + y;
+                shown.left = std::min(shown.left, sx);
+                shown.top = std::min(shown.top, sy);
+                shown.right = std::max(shown.right, sx);
+                shown.bottom = std::max(shown.bottom, sy);
+                if (sx >= 0 && sy >= 0 && sx < 320 && sy < 240 && !seen[{sx, sy}]) {
+                    seen[{sx, sy}] = true;
+                    shown.pixels.push_back({sx, sy});
+                }
+            }
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
+bool findPicturesUnderTrucks(const std::vector<PlacedCode>& codes, const std::vector<ParkedTruck>& trucks,
+                             std::vector<PictureUnderTruck>& under)
+{
+    std::vector<Piece> pieces;
+    if (!makePieces(codes, pieces))
+        return false;
+    for (const ParkedTruck& truck : trucks) {
+        const std::string name = "truck " + std::to_string(truck.direction);
+        const Mask* mask = maskOf(name);
+        if (!mask)
+            return false;
+        const tovi::Vector2f origin =
+            spriteOrigin(Truck, truck.direction, static_cast<float>(mask->width), static_cast<float>(mask->height));
+        const tovi::Vector2f home(static_cast<float>(truck.column), static_cast<float>(truck.row));
+        // A truck driving up is drawn one row below the cell it stands in.
+        const tovi::Vector2f screen =
+            boardToScreen(truck.direction == 1 ? tovi::Vector2f(home.x, home.y + 1.0f) : home);
+        const int left = static_cast<int>(screen.x) - static_cast<int>(origin.x);
+        const int top = static_cast<int>(screen.y) - static_cast<int>(origin.y);
+        const float depth = depthKeyAt(home, Truck);
+        for (std::size_t cell = 0; cell < codes.size(); ++cell) {
+            int worst = 0;
+            int shownPixels = 0;
+            for (const auto& look : looksOf(pieces, static_cast<int>(cell))) {
+                // The truck hides only what is drawn before it.
+                if (std::any_of(look.begin(), look.end(), [depth](const std::pair<const Piece*, const Mask*>& l) {
+                        return l.first->depth >= depth;
+                    }))
+                    continue;
+                const Shown shown = shownOf(look);
+                int covered = 0;
+                for (const auto& p : shown.pixels)
+                    if (mask->at(p.first - left, p.second - top))
+                        ++covered;
+                if (covered * std::max(shownPixels, 1) >= worst * std::max(static_cast<int>(shown.pixels.size()), 1)) {
+                    worst = covered;
+                    shownPixels = static_cast<int>(shown.pixels.size());
+                }
+            }
+            if (worst > 0)
+                under.push_back({codes[cell].column, codes[cell].row, truck.column, truck.row, worst, shownPixels});
+        }
+    }
+    return true;
+}
+
+bool findPicturesAtScreenEdge(const std::vector<PlacedCode>& codes, std::vector<PlacedCode>& atEdge)
+{
+    std::vector<Piece> pieces;
+    if (!makePieces(codes, pieces))
+        return false;
+    for (std::size_t cell = 0; cell < codes.size(); ++cell) {
+        bool touches = false;
+        for (const auto& look : looksOf(pieces, static_cast<int>(cell))) {
+            const Shown shown = shownOf(look);
+            touches = touches || shown.left <= 0 || shown.top <= 0 || shown.right >= 319 || shown.bottom >= 239;
+        }
+        if (touches)
+            atEdge.push_back(codes[cell]);
     }
     return true;
 }
