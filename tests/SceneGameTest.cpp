@@ -483,7 +483,8 @@ TEST_F(GameSceneTest, LevelOneBlinksSwitchesAndPauseButtonWhileTheFirstCrateRide
             const bool hint = number == 1 && crateOut && !switchPassed;
             blinkSteps += hint ? 1 : 0;
             const bool lit = !hint || (played / 20) % 2 == 0;
-            ASSERT_EQ(objectSprite(game.getState(), *sw).getImage(), picture(lit ? "conveyor 0 turn high" : "conveyor 0 turn"))
+            ASSERT_EQ(objectSprite(game.getState(), *sw).getImage(),
+                      picture(lit ? "conveyor 0 turn high" : "conveyor 0 turn"))
                 << "level " << number << " after " << played << " steps of play";
             ASSERT_EQ(game.getPauseButton().getImage(), picture(hint && lit ? "button pause active" : "button pause"))
                 << "level " << number << " after " << played << " steps of play";

@@ -12,6 +12,8 @@ if ! printf '%s\n' "$symbols" | grep -q SceneGame; then
   echo "$program: no game symbols listed" >&2
   exit 1
 fi
+# The checker's entry point by its mangled name, length and all, so that a
+# game function whose name merely begins the same is not taken for it.
 if printf '%s\n' "$symbols" | grep -E '10checkLevelR|findHiddenPictures|HiddenPicture|findPicturesUnderTrucks|findPicturesAtScreenEdge|boardLikeness|readPicturePixels|readPixels'; then
   echo "$program: links tool code" >&2
   exit 1
