@@ -31,4 +31,41 @@ TEST_F(ReactionPlayer, WinsWithinItsReactionTimeAndLosesBeyondIt)
     }
 }
 
+// A column of three switches up a stair, each to a gate of its own: the
+// cursor travels one or two switches between actions.
+harness::LevelText stairColumn()
+{
+    harness::LevelText level;
+    level.crateSpeed = 110000;
+    level.crateInterval = 300;
+    level.cratesPerTruck = 8;
+    level.truckCount = 3;
+    level.rows = {"..................", "..................", "..................", "........O.........",
+                  "..................", "........CGBL......", ".........C........", ".........CGBR.....",
+                  "..........C.......", "..........CGBJ....", "...........C......", "...........C......",
+                  "...........W......"};
+    return level;
+}
+
+// Every action ends with its switch turned. The d-pad player must not lose
+// track of the cursor: while it holds a direction, the blink may already show
+// the cursor on the new switch, and a belief moved on from there again ends a
+// switch too far, so B is never pressed.
+TEST(ReactionPlayerCursor, EveryActionTurnsTheSwitchItWasFor)
+{
+    harness::openGameRun(true);
+    harness::writeLevel(2, stairColumn());
+    for (Controls controls : {Controls::Touch, Controls::Pad}) {
+        const char* name = controls == Controls::Touch ? "touch" : "d-pad";
+        for (int reaction : {0, 40, 100}) {
+            for (unsigned seed = 1; seed <= 3; ++seed) {
+                const harness::ReactionResult result = harness::playWithReaction(2, seed, reaction, controls);
+                EXPECT_GT(result.actions, 0);
+                EXPECT_EQ(result.missed, 0) << name << ", reaction " << reaction << ", seed " << seed << ": "
+                                            << result.missed << " of " << result.actions << " actions";
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -82,10 +82,13 @@ public:
             if (over())
                 break;
             ++result.actions;
+            const bool setting = need->switchState;
             if (controls == Controls::Touch)
                 touch(*need);
             else
                 turnWithPad(need);
+            if (!over() && need->switchState == setting)
+                ++result.missed;
         }
         releaseAll();
         result.won = game.isEnding() && game.isWon();
@@ -168,6 +171,9 @@ private:
         for (const PadDirection& d : route(target)) {
             if (over())
                 return;
+            // Where the cursor stands before the press: the blink read while
+            // the press is held may already show it on the next switch.
+            BoardObject* from = selected;
             // Held from the next step, the press is seen one step later, and
             // taken once the repeat has run out since the last one.
             hold(d.buttons());
@@ -176,7 +182,7 @@ private:
                 step();
             releaseAll();
             lastTaken = taken;
-            selected = nextSwitch(game.getState(), selected, d.onBoard());
+            selected = nextSwitch(game.getState(), from, d.onBoard());
         }
         if (over() || selected != target)
             return;

@@ -13,6 +13,8 @@ struct ReactionResult {
     int lost = 0;
     int steps = 0;
     int actions = 0;
+    // Actions that ended without turning the switch they were for.
+    int missed = 0;
 };
 
 // Plays level `number` through the real game scene with the crates of `seed`
