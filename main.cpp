@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     application.getWindow().setDisplay(settings.scale, settings.fullscreen);
     tovi::PadLayout ownPad;
     if (readPadLayout(tovi::Storage::configPath("gamepad"), ownPad, warning))
-        application.getWindow().setPadLayout(ownPad);
+        application.setPadLayout(ownPad);
     else if (!warning.empty())
         std::cerr << warning << std::endl;
     if (!application.init(320, 240, 16, "Palletto")) {

@@ -31,24 +31,6 @@ constexpr float MaxCatchUpSeconds = 1.0f;
 // button. The bound only cuts a start that stood still far
 // longer than any load (a handheld suspended while loading).
 constexpr float MaxStartUpCatchUpSeconds = 30.0f;
-
-// SDL joystick button numbers of the handheld, in the order of the mask bits.
-struct ButtonMapping {
-    Button bit;
-    int joystickButton;
-};
-constexpr ButtonMapping ButtonTable[] = {
-    {Button::Right, 6}, {Button::Up, 0}, {Button::Left, 2},        {Button::Down, 4},      {Button::B, 13},
-    {Button::Y, 15},    {Button::A, 12}, {Button::X, 14},          {Button::Start, 8},     {Button::Select, 9},
-    {Button::L, 10},    {Button::R, 11}, {Button::VolumeDown, 17}, {Button::VolumeUp, 16},
-};
-// The pad's diagonals have no bits of their own: each sets its two directions.
-constexpr ButtonMapping DiagonalTable[] = {
-    {Button::Right | Button::Up, 7},
-    {Button::Up | Button::Left, 1},
-    {Button::Left | Button::Down, 3},
-    {Button::Right | Button::Down, 5},
-};
 }  // namespace
 
 Application& Application::instance()
@@ -59,7 +41,7 @@ Application& Application::instance()
 
 Application::Application()
     : running(false), timer(nullptr), updateRate(100.0f), width(0), height(0), bitsPerPixel(0), volume(0),
-      currentScene(nullptr), buttons(0), stepIndex(0), scheduleStep(0), scheduleTime(0), stepsUndrawn(false),
+      currentScene(nullptr), inputFeed(nullptr), stepIndex(0), scheduleStep(0), scheduleTime(0), stepsUndrawn(false),
       framesDrawn(false), lastFrameTime(0), frameSpacing(displayFrameSpacing()), fps(0.0f), lastTime(0.0f),
       readoutTimed(false), volumeChanging(false)
 {
@@ -67,8 +49,7 @@ Application::Application()
 
 Application::~Application()
 {
-    if (window.isOpen())
-        window.close();
+    close();
     animations.clear();
     scenes.clear();
     delete timer;
@@ -83,9 +64,19 @@ bool Application::init(int width_, int height_, int bitsPerPixel_, const std::st
     bitsPerPixel = bitsPerPixel_;
     caption = caption_;
     volume = StartVolume;
-    buttons = 0;
-    window.create(width, height, bitsPerPixel, caption);
-    return window.isOpen();
+    input = InputRecord();
+    if (!window.create(width, height, bitsPerPixel, caption))
+        return false;
+    inputUnit.open();
+    return true;
+}
+
+void Application::close()
+{
+    if (!window.isOpen())
+        return;
+    inputUnit.close();
+    window.close();
 }
 
 void Application::run()
@@ -147,7 +138,7 @@ void Application::runStep()
     for (Animation* animation : animations)
         animation->update();
     ++stepIndex;
-    window.watchJoysticks(stepIndex);
+    inputUnit.watchJoysticks(stepIndex);
     pollButtons();
     volumeKeys();
     Music::startWaiting();
@@ -216,55 +207,26 @@ void Application::removeAnimation(Animation* animation)
 
 void Application::processEvents()
 {
-    window.beginEvents();
+    inputUnit.beginEvents();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_MOUSEMOTION: window.setPointerFromDisplay(event.motion.x, event.motion.y); break;
-        case SDL_MOUSEBUTTONDOWN:
-            // The press keeps the position of the last motion: touch screens
-            // report the point with a motion event just before the press.
-            window.pressPointer();
-            break;
-        case SDL_MOUSEBUTTONUP: window.releasePointer(); break;
         case SDL_KEYDOWN:
-            if (fullscreenKey(event.key))
-                break;
-            window.pressKey(event.key.keysym.sym, static_cast<std::uint16_t>(event.key.keysym.unicode));
-            break;
-        case SDL_KEYUP: window.releaseKey(event.key.keysym.sym); break;
-        case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP:
-            // The handheld's own buttons are polled in its numbering; a
-            // desktop pad's buttons go through its layout.
-            if (isHandheld()) {
-                if (event.jbutton.which == 0 && event.type == SDL_JOYBUTTONDOWN)
-                    window.pressJoystickButton(event.jbutton.button);
-            } else {
-                window.padButton(event.jbutton.which, event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
-            }
-            break;
-        case SDL_JOYHATMOTION:
-            if (!isHandheld())
-                window.padHat(event.jhat.which, event.jhat.value);
-            break;
-        case SDL_JOYAXISMOTION:
-            if (!isHandheld())
-                window.padAxis(event.jaxis.which, event.jaxis.axis, event.jaxis.value);
-            break;
-        case SDL_ACTIVEEVENT:
-            // Losing the pointer alone is no reason to stop: it only left the window.
-            if (!event.active.gain && (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)))
-                window.loseFocus();
+            // Not play: the window's size is no part of the input record.
+            if (!fullscreenKey(event.key))
+                inputUnit.handle(event, window);
             break;
         case SDL_QUIT: running = false; break;
         case SDL_VIDEOEXPOSE:
             // The display lost the window's picture: the next frame sends it whole.
             window.resendWholeFrame();
             break;
-        default: break;
+        default: inputUnit.handle(event, window); break;
         }
     }
+    input = inputUnit.getRecord();
+    if (inputFeed)
+        inputFeed->feed(stepIndex, input);
 }
 
 void Application::processMessages()
@@ -282,26 +244,7 @@ void Application::processMessages()
     }
 }
 
-void Application::pollButtons()
-{
-    // A button pressed and let go between two polls still counts once.
-    const std::uint32_t presses = window.takeJoystickPresses();
-    const auto down = [this, presses](int button) {
-        return window.isJoystickButtonDown(button) || (presses & (1u << button)) != 0;
-    };
-    for (const ButtonMapping& entry : ButtonTable) {
-        if (down(entry.joystickButton))
-            buttons = static_cast<std::uint16_t>(buttons | mask(entry.bit));
-        else
-            buttons = static_cast<std::uint16_t>(buttons & ~mask(entry.bit));
-    }
-    for (const ButtonMapping& entry : DiagonalTable) {
-        if (down(entry.joystickButton))
-            buttons = static_cast<std::uint16_t>(buttons | mask(entry.bit));
-    }
-    buttons = static_cast<std::uint16_t>(buttons | window.takeKeyButtons() | window.takePadButtons());
-    window.setButtons(buttons);
-}
+void Application::pollButtons() { inputUnit.poll(); }
 
 bool Application::fullscreenKey(const SDL_KeyboardEvent& key)
 {
@@ -333,6 +276,9 @@ void Application::applyVolume()
 
 void Application::volumeKeys()
 {
+    // The platform's own keys, whatever a feed gives the scenes: the volume
+    // is no part of play.
+    const std::uint16_t buttons = inputUnit.getButtons();
     if (buttons & mask(Button::VolumeUp)) {
         volume = volume + 1 > MaxVolume ? MaxVolume : volume + 1;
         applyVolume();
@@ -367,7 +313,7 @@ void Application::updateReadout()
     if (t > lastTime)
         fps = 0.95f * fps + 0.05f * (1.0f / (t - lastTime));
     lastTime = t;
-    if ((buttons & mask(Button::L)) && readoutDrawer)
+    if ((inputUnit.getButtons() & mask(Button::L)) && readoutDrawer)
         readoutDrawer("FPS: " + std::to_string(static_cast<int>(fps)));
 }
 

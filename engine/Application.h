@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "Input.h"
+#include "InputRecord.h"
 #include "RenderWindow.h"
 
 struct SDL_KeyboardEvent;
@@ -55,7 +57,24 @@ public:
     // Shortest time between two frames in milliseconds; 0 lets every pass that
     // ran a step draw one, as the test harness needs. The platform's by default.
     void setFrameSpacing(std::uint32_t spacing) { frameSpacing = spacing; }
-    std::uint16_t getButtons() const { return buttons; }
+    // What the player did in this update step: the one thing scenes read of
+    // the player's input.
+    const InputRecord& getInput() const { return input; }
+    // The buttons polled at the end of the last step (the next step's), from
+    // the platform's events whatever an input feed gives the scenes.
+    std::uint16_t getButtons() const { return inputUnit.getButtons(); }
+    // A feed that sees, and may replace, every step's record (a replay, a
+    // recorder); none (nullptr) lets the platform's input through. Not owned.
+    void setInputFeed(InputFeed* feed) { inputFeed = feed; }
+    InputFeed* getInputFeed() const { return inputFeed; }
+    // Text entry and the kind of controls, kept by the input unit.
+    void setTextEntry(bool on) { inputUnit.setTextEntry(on); }
+    bool isTextEntry() const { return inputUnit.isTextEntry(); }
+    Controls getControls() const { return inputUnit.getControls(); }
+    void setPadLayout(const PadLayout& layout) { inputUnit.setPadLayout(layout); }
+    int getJoystickCount() const { return inputUnit.getJoystickCount(); }
+    // Closes the input unit and the window (SDL with it).
+    void close();
 
     void registerScene(Scene* scene);
     // The scene startLoop shows first; the game names it as it registers its scenes.
@@ -81,8 +100,10 @@ public:
     // Called at the start of every update step; lets a harness script input per step.
     void setStepHook(std::function<void()> hook) { stepHook = std::move(hook); }
 
+    // Reads the step's events into the input unit and makes the step's record.
     void processEvents();
     void processMessages();
+    // The input unit's poll at the end of a step.
     void pollButtons();
     void drawFrame();
 
@@ -112,7 +133,9 @@ private:
     std::string firstScene;
     std::map<std::string, Scene*> scenes;
     std::list<Animation*> animations;
-    std::uint16_t buttons;
+    Input inputUnit;
+    InputRecord input;
+    InputFeed* inputFeed;
 
     // Steps are counted, not summed up in float time: step k is due k minus
     // scheduleStep step lengths after scheduleTime (timer milliseconds).

@@ -33,7 +33,7 @@ bool pass()
     Application& application = Application::instance();
     if (!application.runPass()) {
         emscripten_cancel_main_loop();
-        application.getWindow().close();
+        application.close();
         emscripten_run_script("Module.pallettoQuit && Module.pallettoQuit()");
         return false;
     }
@@ -137,7 +137,7 @@ void hostLoop(Application& application)
     }
     // Close audio and SDL before the process ends: SDL 1.2 over SDL2 keeps an
     // audio thread that crashes once the libraries are unloaded under it.
-    application.getWindow().close();
+    application.close();
 }
 #endif
 

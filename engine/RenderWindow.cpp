@@ -72,65 +72,6 @@ void playDraw(SDL_Surface* screen, const FrameRecord::Draw& draw)
     SDL_BlitSurface(static_cast<SDL_Surface*>(const_cast<void*>(draw.picture)), &part, screen, &place);
 }
 
-RenderWindow::JoystickReader& joystickReader()
-{
-    static RenderWindow::JoystickReader reader;
-    return reader;
-}
-
-// The desktop keyboard stands in for the handheld's controls. Keys marked as
-// typing give a character instead while text entry is on.
-struct KeyMapping {
-    int key;
-    Button bit;
-    bool types;
-};
-constexpr KeyMapping KeyTable[] = {
-    {SDLK_RIGHT, Button::Right, false},
-    {SDLK_UP, Button::Up, false},
-    {SDLK_LEFT, Button::Left, false},
-    {SDLK_DOWN, Button::Down, false},
-    {SDLK_RETURN, Button::B, true},
-    {SDLK_KP_ENTER, Button::B, true},
-    {SDLK_SPACE, Button::B, true},
-    {SDLK_ESCAPE, Button::Start, false},
-    {SDLK_p, Button::Start, true},
-    {SDLK_BACKSPACE, Button::X, true},
-    {SDLK_PLUS, Button::VolumeUp, false},
-    {SDLK_KP_PLUS, Button::VolumeUp, false},
-    // The key that carries "+" on US layouts.
-    {SDLK_EQUALS, Button::VolumeUp, false},
-    {SDLK_MINUS, Button::VolumeDown, false},
-    {SDLK_KP_MINUS, Button::VolumeDown, false},
-    {SDLK_TAB, Button::L, false},
-};
-static_assert(sizeof(KeyTable) / sizeof(KeyTable[0]) <= 32, "one bit of heldKeys per entry");
-
-int keyEntry(int key)
-{
-    for (std::size_t i = 0; i < sizeof(KeyTable) / sizeof(KeyTable[0]); ++i) {
-        if (KeyTable[i].key == key)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-// The character a key press types, or 0. Return, Enter and Backspace are
-// taken from the key itself: not every SDL gives them a character.
-char typedCharacter(int key, std::uint16_t character)
-{
-    if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
-        return '\n';
-    if (key == SDLK_BACKSPACE)
-        return '\b';
-    // The symbols of printable keys are their unshifted ASCII characters.
-    if (character == 0 && key >= 0x20 && key < 0x7F)
-        character = static_cast<std::uint16_t>(key);
-    if (character >= 0x20 && character < 0x7F)
-        return static_cast<char>(character);
-    return 0;
-}
-
 #ifdef __EMSCRIPTEN__
 
 // The page's canvas is the only driver, and always shown.
@@ -241,15 +182,10 @@ private:
 };
 }  // namespace
 
-void RenderWindow::setJoystickReader(JoystickReader reader) { joystickReader() = std::move(reader); }
-
 RenderWindow::RenderWindow()
-    : pointerX(0.0f), pointerY(0.0f), pointerDown(false), buttons(0), screen(nullptr), display(nullptr),
-      offscreen(nullptr), screenWidth(0), screenHeight(0), bitsPerPixel(0), desktopWidth(0), desktopHeight(0),
-      requestedScale(0), fullscreen(false), scale(1), offsetX(0), offsetY(0), displayStale(true), sound(false),
-      convertsOnFlip(false), recordsFrames(false), changedFrames(0), pressedInDrain(false), releasePending(false),
-      heldKeys(0), tappedKeyButtons(0), joystickPresses(0), textEntry(false), focusLost(false), gamepadUsed(false),
-      ownPadLayout(false), tappedPadButtons(0)
+    : screen(nullptr), display(nullptr), offscreen(nullptr), screenWidth(0), screenHeight(0), bitsPerPixel(0),
+      desktopWidth(0), desktopHeight(0), requestedScale(0), fullscreen(false), scale(1), offsetX(0), offsetY(0),
+      displayStale(true), sound(false), convertsOnFlip(false), recordsFrames(false), changedFrames(0)
 {
 }
 
@@ -314,8 +250,6 @@ bool RenderWindow::create(int width, int height, int bitsPerPixel_, const std::s
     // with a mouse must see where it points.
     SDL_ShowCursor(isHandheld() ? SDL_DISABLE : SDL_ENABLE);
     SDL_WM_SetCaption(caption.c_str(), nullptr);
-    openJoysticks();
-    buttons = 0;
     return screen != nullptr;
 }
 
@@ -323,7 +257,6 @@ void RenderWindow::close()
 {
     if (!screen)
         return;
-    closeJoysticks();
     if (sound)
         Mix_CloseAudio();
     if (offscreen)
@@ -398,10 +331,14 @@ bool RenderWindow::openDisplay()
     return true;
 }
 
-void RenderWindow::setPointerFromDisplay(int x, int y)
+int RenderWindow::screenX(int x) const
 {
-    setPointerPosition(std::floor(static_cast<float>(x - offsetX) / static_cast<float>(scale)),
-                       std::floor(static_cast<float>(y - offsetY) / static_cast<float>(scale)));
+    return static_cast<int>(std::floor(static_cast<float>(x - offsetX) / static_cast<float>(scale)));
+}
+
+int RenderWindow::screenY(int y) const
+{
+    return static_cast<int>(std::floor(static_cast<float>(y - offsetY) / static_cast<float>(scale)));
 }
 
 void RenderWindow::clear(int red, int green, int blue)
@@ -518,207 +455,6 @@ bool RenderWindow::presentScaled()
     SDL_UnlockSurface(screen);
     SDL_UpdateRects(display, static_cast<int>(areas.size()), areas.data());
     return true;
-}
-
-void RenderWindow::setTextEntry(bool on)
-{
-    textEntry = on;
-    // SDL works out characters only when asked to.
-    if (screen)
-        SDL_EnableUNICODE(on ? 1 : 0);
-}
-
-void RenderWindow::beginEvents()
-{
-    if (releasePending)
-        pointerDown = false;
-    releasePending = false;
-    pressedInDrain = false;
-    typed.clear();
-    focusLost = false;
-}
-
-void RenderWindow::pressPointer()
-{
-    pointerDown = true;
-    pressedInDrain = true;
-    releasePending = false;
-}
-
-void RenderWindow::releasePointer()
-{
-    // A press and its release read in one drain: the step sees the press, the
-    // next step the release.
-    if (pressedInDrain)
-        releasePending = true;
-    else
-        pointerDown = false;
-}
-
-void RenderWindow::openJoysticks()
-{
-    const int count = SDL_NumJoysticks();
-    for (int i = 0; i < count; ++i) {
-        SDL_Joystick* opened = SDL_JoystickOpen(i);
-        if (!opened)
-            continue;
-        joysticks.push_back(opened);
-        const char* name = SDL_JoystickName(i);
-        pad(i).layout = ownPadLayout ? padLayout : padLayoutFor(name ? name : "");
-    }
-    SDL_JoystickEventState(SDL_ENABLE);
-}
-
-void RenderWindow::closeJoysticks()
-{
-    for (SDL_Joystick* opened : joysticks)
-        SDL_JoystickClose(opened);
-    joysticks.clear();
-}
-
-void RenderWindow::watchJoysticks(std::uint64_t step)
-{
-    // Every two seconds at 100 steps a second: reading the list costs a
-    // scan of the input devices, which a player never notices at this rate.
-    constexpr std::uint64_t RescanSteps = 200;
-    if (!screen || !joysticks.empty() || step % RescanSteps != 0 || isHandheld())
-        return;
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0)
-        openJoysticks();
-}
-
-RenderWindow::Pad& RenderWindow::pad(int index)
-{
-    if (index >= static_cast<int>(pads.size())) {
-        Pad fresh;
-        fresh.layout = ownPadLayout ? padLayout : padLayoutFor("");
-        pads.resize(static_cast<std::size_t>(index) + 1, fresh);
-    }
-    return pads[static_cast<std::size_t>(index)];
-}
-
-void RenderWindow::setPadLayout(const PadLayout& layout)
-{
-    ownPadLayout = true;
-    padLayout = layout;
-    for (Pad& each : pads)
-        each.layout = layout;
-}
-
-void RenderWindow::padButton(int index, int button, bool down)
-{
-    if (index < 0 || button < 0 || button >= 32)
-        return;
-    Pad& p = pad(index);
-    gamepadUsed = true;
-    if (down) {
-        p.buttonsDown |= 1u << button;
-        tappedPadButtons = static_cast<std::uint16_t>(tappedPadButtons | p.layout.buttons[button]);
-    } else {
-        p.buttonsDown &= ~(1u << button);
-    }
-}
-
-void RenderWindow::padHat(int index, int position)
-{
-    if (index < 0)
-        return;
-    Pad& p = pad(index);
-    gamepadUsed = true;
-    p.hat = hatDirections(position);
-    tappedPadButtons = static_cast<std::uint16_t>(tappedPadButtons | p.hat);
-}
-
-void RenderWindow::padAxis(int index, int axis, int value)
-{
-    if (index < 0 || axis > 1)
-        return;
-    Pad& p = pad(index);
-    (axis == 0 ? p.stickX : p.stickY) = value;
-    // A resting stick drifts a little: only a real lean counts as playing
-    // with the pad. The stick is read as where it stands: the positions it
-    // passes on the way are no presses.
-    if (stickDirections(p.stickX, p.stickY))
-        gamepadUsed = true;
-}
-
-std::uint16_t RenderWindow::takePadButtons()
-{
-    std::uint16_t held = tappedPadButtons;
-    for (const Pad& p : pads) {
-        for (int button = 0; button < 32; ++button) {
-            if (p.buttonsDown & (1u << button))
-                held = static_cast<std::uint16_t>(held | p.layout.buttons[button]);
-        }
-        held = static_cast<std::uint16_t>(held | p.hat | stickDirections(p.stickX, p.stickY));
-    }
-    tappedPadButtons = 0;
-    return held;
-}
-
-Controls RenderWindow::getControls() const
-{
-    if (isHandheld())
-        return Controls::Handheld;
-    return gamepadUsed ? Controls::Gamepad : Controls::Keyboard;
-}
-
-void RenderWindow::pressKey(int key, std::uint16_t character)
-{
-    gamepadUsed = false;
-    const int entry = keyEntry(key);
-    if (textEntry && (entry < 0 || KeyTable[entry].types)) {
-        const char c = typedCharacter(key, character);
-        if (c)
-            typed += c;
-        return;
-    }
-    if (entry < 0)
-        return;
-    heldKeys |= 1u << entry;
-    tappedKeyButtons = static_cast<std::uint16_t>(tappedKeyButtons | mask(KeyTable[entry].bit));
-}
-
-void RenderWindow::releaseKey(int key)
-{
-    const int entry = keyEntry(key);
-    if (entry >= 0)
-        heldKeys &= ~(1u << entry);
-}
-
-std::uint16_t RenderWindow::takeKeyButtons()
-{
-    std::uint16_t held = tappedKeyButtons;
-    for (std::size_t i = 0; i < sizeof(KeyTable) / sizeof(KeyTable[0]); ++i) {
-        if (heldKeys & (1u << i))
-            held = static_cast<std::uint16_t>(held | mask(KeyTable[i].bit));
-    }
-    tappedKeyButtons = 0;
-    return held;
-}
-
-void RenderWindow::pressJoystickButton(int button)
-{
-    gamepadUsed = true;
-    if (button >= 0 && button < 32)
-        joystickPresses |= 1u << button;
-}
-
-std::uint32_t RenderWindow::takeJoystickPresses()
-{
-    const std::uint32_t presses = joystickPresses;
-    joystickPresses = 0;
-    return presses;
-}
-
-bool RenderWindow::isJoystickButtonDown(int button) const
-{
-    const JoystickReader& reader = joystickReader();
-    if (reader)
-        return reader(button);
-    // A desktop pad numbers its buttons its own way: it is read by its events.
-    return isHandheld() && !joysticks.empty() && SDL_JoystickGetButton(joysticks.front(), button) != 0;
 }
 
 }  // namespace tovi

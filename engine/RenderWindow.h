@@ -1,18 +1,13 @@
-// The screen surface, SDL start-up and close-down, and the input state scenes read.
+// The screen surface, SDL start-up and close-down.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "Button.h"
 #include "FrameRecord.h"
-#include "Gamepad.h"
 #include "ScreenChanges.h"
 
 struct SDL_Surface;
-struct _SDL_Joystick;
 
 namespace tovi {
 
@@ -20,16 +15,8 @@ class Image;
 class Sprite;
 struct Rect;
 
-// What the player plays with, for hints that name it.
-enum class Controls { Handheld, Keyboard, Gamepad };
-
 class RenderWindow {
 public:
-    // Reads one joystick button by its SDL number. The default reads joystick 0;
-    // a harness can script the buttons instead.
-    using JoystickReader = std::function<bool(int button)>;
-    static void setJoystickReader(JoystickReader reader);
-
     RenderWindow();
     RenderWindow(const RenderWindow&) = delete;
     RenderWindow& operator=(const RenderWindow&) = delete;
@@ -87,75 +74,13 @@ public:
     // The same for the part of the screen inside area; false when it is empty.
     bool capture(Image& picture, const Rect& area) const;
 
-    bool isButtonDown(Button buttonMask) const { return (buttons & mask(buttonMask)) != 0; }
-    float getPointerX() const { return pointerX; }
-    float getPointerY() const { return pointerY; }
-    bool isPointerDown() const { return pointerDown; }
-
-    // While on, the keys that type (letters, digits, space, Backspace, Return)
-    // give characters instead of buttons; the others keep their buttons.
-    void setTextEntry(bool on);
-    bool isTextEntry() const { return textEntry; }
-    // The characters typed in this step's events, oldest first: printable ASCII,
-    // '\b' for Backspace and '\n' for Return or keypad Enter.
-    const std::string& getTypedText() const { return typed; }
-    // True in the step whose events said the window lost the keyboard focus or
-    // was minimised: the player has turned to something else.
-    bool hasLostFocus() const { return focusLost; }
-    // The handheld's own buttons on the handheld; on a desktop the keyboard,
-    // or a gamepad from the moment one is used until a key is pressed again.
-    Controls getControls() const;
-
-    // Written by the application's input routines once per update step.
-    // beginEvents starts a step's event drain: a pointer release read in the
-    // previous drain together with its press takes effect now, and the
-    // previous step's typed characters are dropped.
-    void beginEvents();
-    void setPointerPosition(float x, float y)
-    {
-        pointerX = x;
-        pointerY = y;
-    }
     // A pointer position in the pixels of the window shown, brought back to
     // screen pixels; a point on the black border lies outside the screen.
-    void setPointerFromDisplay(int x, int y);
+    int screenX(int x) const;
+    int screenY(int y) const;
     // The window pixel where a screen pixel is shown (its top-left corner).
     int displayX(int x) const { return offsetX + x * scale; }
     int displayY(int y) const { return offsetY + y * scale; }
-    void pressPointer();
-    void releasePointer();
-    // A key, by SDL key symbol, with the character SDL gives for it (0 if none).
-    void pressKey(int key, std::uint16_t character);
-    void releaseKey(int key);
-    void loseFocus() { focusLost = true; }
-    // A joystick 0 button event on the handheld: a press counts at the next
-    // poll even when the button has been let go by then.
-    void pressJoystickButton(int button);
-    // A desktop gamepad's events, by the pad's SDL index: a button pressed or
-    // let go, its hat's position, an axis's value. A press counts at the next
-    // poll even when it has been let go by then.
-    void padButton(int pad, int button, bool down);
-    void padHat(int pad, int position);
-    void padAxis(int pad, int axis, int value);
-    // The buttons the pads hold, and those pressed since the last call even if
-    // already released; clears the latter.
-    std::uint16_t takePadButtons();
-    // The player's own layout for every pad, instead of the one its name picks.
-    void setPadLayout(const PadLayout& layout);
-    // Called once per update step. While no joystick is open, SDL's joystick
-    // list is read afresh now and then, so that a pad plugged in after the
-    // start is found (SDL 1.2 says nothing when one is plugged in).
-    void watchJoysticks(std::uint64_t step);
-    int getJoystickCount() const { return static_cast<int>(joysticks.size()); }
-    bool isJoystickButtonDown(int button) const;
-    // The buttons the keyboard holds, and those pressed since the last call
-    // even if already released; clears the latter.
-    std::uint16_t takeKeyButtons();
-    // Joystick buttons pressed since the last call, as a bit per button number;
-    // clears them.
-    std::uint32_t takeJoystickPresses();
-    void setButtons(std::uint16_t mask_) { buttons = mask_; }
-    std::uint16_t getButtons() const { return buttons; }
 
     SDL_Surface* getScreen() const { return screen; }
 
@@ -167,12 +92,6 @@ private:
     // last frame. False when nothing was sent.
     bool presentScaled();
 
-    float pointerX;
-    float pointerY;
-    bool pointerDown;
-    std::uint16_t buttons;
-    // Every joystick open: on the handheld, joystick 0 is its own buttons.
-    std::vector<_SDL_Joystick*> joysticks;
     // What the game draws on, width x height. The display itself when it is
     // shown unscaled in a window; otherwise a surface of its own, scaled onto
     // the display by flip.
@@ -199,32 +118,7 @@ private:
     mutable FrameRecord frames;
     std::uint64_t changedFrames;
 
-    // Input gathered from events between polls.
-    bool pressedInDrain;
-    bool releasePending;
-    std::uint32_t heldKeys;  // a bit per entry of the key table
-    std::uint16_t tappedKeyButtons;
-    std::uint32_t joystickPresses;
-    bool textEntry;
-    std::string typed;
     std::string failure;
-    bool focusLost;
-    bool gamepadUsed;
-
-    void openJoysticks();
-    void closeJoysticks();
-    struct Pad {
-        PadLayout layout;
-        std::uint32_t buttonsDown = 0;
-        std::uint16_t hat = 0;
-        int stickX = 0;
-        int stickY = 0;
-    };
-    Pad& pad(int index);
-    std::vector<Pad> pads;
-    bool ownPadLayout;
-    PadLayout padLayout;
-    std::uint16_t tappedPadButtons;
 };
 
 }  // namespace tovi

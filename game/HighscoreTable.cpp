@@ -212,8 +212,14 @@ bool HighscoreTable::write(const std::string& path) const
 bool HighscoreTable::saveEntry(const std::string& path, std::int32_t score, const std::string& name)
 {
     SaveLock turn(path);
+    FileState file = FileState::Missing;
+    return enterEntry(path, score, name, file);
+}
+
+bool HighscoreTable::enterEntry(const std::string& path, std::int32_t score, const std::string& name, FileState& file)
+{
     HighscoreTable now;
-    const FileState file = now.read(path);
+    file = now.read(path);
     if (file == FileState::Unreadable)
         return false;
     if (file == FileState::Missing)

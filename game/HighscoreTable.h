@@ -61,6 +61,9 @@ public:
     // and saves the result. A file that is there but cannot be read is never
     // replaced. False when nothing was saved.
     static bool saveEntry(const std::string& path, std::int32_t score, const std::string& name);
+    // saveEntry for a caller that already holds the file's SaveLock, to do
+    // more in the same turn. file tells what the file held before.
+    static bool enterEntry(const std::string& path, std::int32_t score, const std::string& name, FileState& file);
 
     const Entries& getEntries() const { return entries; }
     std::size_t size() const { return entries.size(); }

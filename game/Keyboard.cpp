@@ -73,19 +73,19 @@ Keyboard::Keyboard(int maxLength_)
 Keyboard::~Keyboard()
 {
     if (active)
-        tovi::Application::instance().getWindow().setTextEntry(false);
+        tovi::Application::instance().setTextEntry(false);
 }
 
 void Keyboard::activate()
 {
     active = true;
-    tovi::Application::instance().getWindow().setTextEntry(true);
+    tovi::Application::instance().setTextEntry(true);
 }
 
 void Keyboard::deactivate()
 {
     active = false;
-    tovi::Application::instance().getWindow().setTextEntry(false);
+    tovi::Application::instance().setTextEntry(false);
 }
 
 void Keyboard::press(char character)
@@ -168,13 +168,13 @@ void Keyboard::update()
 
 void Keyboard::updatePointer()
 {
-    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
-    if (window.isPointerDown()) {
+    const tovi::InputRecord& input = tovi::Application::instance().getInput();
+    if (input.pointerDown) {
         if (pointerLatch)
             return;
         pointerLatch = true;
         // Screen coordinates: once slid in, the picture's corner is at (0, 0).
-        select(keyAt(tovi::Vector2f(window.getPointerX(), window.getPointerY())));
+        select(keyAt(tovi::Vector2f(static_cast<float>(input.pointerX), static_cast<float>(input.pointerY))));
         if (selectedKey) {
             press(selectedKey->getChar());
             overflowTimer = OverflowSteps;
@@ -189,7 +189,7 @@ void Keyboard::updateTyping()
 {
     // Every character typed in the step counts, each as a press of its key,
     // which stays highlighted so the pad can go on from there.
-    for (char typed : tovi::Application::instance().getWindow().getTypedText()) {
+    for (char typed : tovi::Application::instance().getInput().typed) {
         Key* key = keyFor(typed);
         if (!key)
             continue;
@@ -201,11 +201,11 @@ void Keyboard::updateTyping()
 
 void Keyboard::updateButtons()
 {
-    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    const tovi::InputRecord& input = tovi::Application::instance().getInput();
     if (!buttonLatch) {
         int direction = -1;
         for (int d = 0; d < 4; ++d) {
-            if (window.isButtonDown(Directions[d]))
+            if (input.isButtonDown(Directions[d]))
                 direction = d;
         }
         if (direction >= 0) {
@@ -214,18 +214,18 @@ void Keyboard::updateButtons()
         }
     }
     if (!buttonLatch) {
-        if (selectedKey && window.isButtonDown(Button::B)) {
+        if (selectedKey && input.isButtonDown(Button::B)) {
             buttonLatch = true;
             press(selectedKey->getChar());
             overflowTimer = OverflowSteps;
-        } else if (window.isButtonDown(Button::X)) {
+        } else if (input.isButtonDown(Button::X)) {
             buttonLatch = true;
             press(Key::Erase);
             overflowTimer = OverflowSteps;
         }
     }
     for (Button button : Watched) {
-        if (window.isButtonDown(button))
+        if (input.isButtonDown(button))
             return;
     }
     buttonLatch = false;

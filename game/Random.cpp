@@ -28,6 +28,16 @@ void Random::setSeed(std::uint64_t seed_)
         state[0] = 1;
 }
 
+void Random::setState(const State& state_)
+{
+    if ((state_[0] | state_[1] | state_[2] | state_[3]) == 0) {
+        setSeed(0);
+        return;
+    }
+    for (std::size_t i = 0; i < state_.size(); ++i)
+        state[i] = state_[i];
+}
+
 std::uint32_t Random::next()
 {
     const std::uint32_t result = rotateLeft(state[1] * 5, 7) * 9;

@@ -111,10 +111,10 @@ void SceneCredits::update()
 {
     using tovi::Button;
     tovi::Application& application = tovi::Application::instance();
-    const tovi::RenderWindow& window = application.getWindow();
+    const tovi::InputRecord& input = application.getInput();
 
-    if (window.isPointerDown() ||
-        window.isButtonDown(Button::Start | Button::Select | Button::B | Button::A | Button::Y | Button::X)) {
+    if (input.pointerDown ||
+        input.isButtonDown(Button::Start | Button::Select | Button::B | Button::A | Button::Y | Button::X)) {
         if (!latch) {
             MessageQueue::instance().push(Channel::Application, Message::quit());
             latch = true;

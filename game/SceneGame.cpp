@@ -167,9 +167,9 @@ void SceneGame::update()
     if (isLevelFailed(state) && !isEnding())
         beginEnding(Outcome::Failed);
 
-    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
-    const tovi::Vector2f pointer(window.getPointerX(), window.getPointerY());
-    const bool pointerDown = window.isPointerDown();
+    const tovi::InputRecord& input = tovi::Application::instance().getInput();
+    const tovi::Vector2f pointer(static_cast<float>(input.pointerX), static_cast<float>(input.pointerY));
+    const bool pointerDown = input.pointerDown;
 
     readButtons();
     if (pointerDown && !touchLatch)
@@ -229,12 +229,12 @@ void SceneGame::setScoreText()
 
 void SceneGame::readButtons()
 {
-    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    const tovi::InputRecord& input = tovi::Application::instance().getInput();
     // A player who turned to another window, or minimised this one, is not
     // watching the crates: the level waits until they resume it themselves.
-    if (window.hasLostFocus() && !paused && !isEnding())
+    if (input.focusLost && !paused && !isEnding())
         setPaused(true);
-    if (window.isButtonDown(tovi::Button::Start)) {
+    if (input.isButtonDown(tovi::Button::Start)) {
         if (!startLatch && !isEnding())
             setPaused(!paused);
         startLatch = true;
@@ -243,11 +243,11 @@ void SceneGame::readButtons()
     }
 
     // X and B share one latch: a press of either acts once.
-    if (window.isButtonDown(tovi::Button::X)) {
+    if (input.isButtonDown(tovi::Button::X)) {
         if (paused && !actionLatch && !isEnding())
             quit();
         actionLatch = true;
-    } else if (window.isButtonDown(tovi::Button::B)) {
+    } else if (input.isButtonDown(tovi::Button::B)) {
         if (!paused) {
             if (!actionLatch && !isEnding() && state.selectedSwitch)
                 throwSwitch(*state.selectedSwitch);
@@ -260,10 +260,10 @@ void SceneGame::readButtons()
     }
 
     if (paused && !isEnding()) {
-        if (window.isButtonDown(tovi::Button::Left)) {
+        if (input.isButtonDown(tovi::Button::Left)) {
             quitButton.setImage(picture("button quit active"));
             pauseButton.setImage(picture("button pause"));
-        } else if (window.isButtonDown(tovi::Button::Right)) {
+        } else if (input.isButtonDown(tovi::Button::Right)) {
             quitButton.setImage(picture("button quit"));
             pauseButton.setImage(picture("button pause active"));
         }
@@ -299,13 +299,13 @@ void SceneGame::throwSwitch(BoardObject& switchObject)
 
 void SceneGame::moveCursor()
 {
-    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    const tovi::InputRecord& input = tovi::Application::instance().getInput();
     const int moveDelay = stepsOf(CursorDelay);
     const int repeat = stepsOf(CursorRepeat);
-    const bool right = window.isButtonDown(tovi::Button::Right);
-    const bool left = window.isButtonDown(tovi::Button::Left);
-    const bool down = window.isButtonDown(tovi::Button::Down);
-    const bool up = window.isButtonDown(tovi::Button::Up);
+    const bool right = input.isButtonDown(tovi::Button::Right);
+    const bool left = input.isButtonDown(tovi::Button::Left);
+    const bool down = input.isButtonDown(tovi::Button::Down);
+    const bool up = input.isButtonDown(tovi::Button::Up);
     const int held = (right ? 1 : 0) | (up ? 2 : 0) | (left ? 4 : 0) | (down ? 8 : 0);
     const bool freshPress = (held & ~heldDirections) != 0;
     heldDirections = held;
@@ -396,7 +396,7 @@ void SceneGame::setPaused(bool p)
     }
     pauseButton.setImage(picture("button pause active"));
     // The banner names the keys of the keyboard, or the buttons of a pad or the handheld.
-    const bool keys = tovi::Application::instance().getWindow().getControls() == tovi::Controls::Keyboard;
+    const bool keys = tovi::Application::instance().getControls() == tovi::Controls::Keyboard;
     showOverlay(keys ? "text paused keys" : "text paused");
 }
 

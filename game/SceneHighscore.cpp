@@ -144,10 +144,10 @@ void SceneHighscore::update()
         if (keyboard->isActive())
             return;
     }
-    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
-    bool pressed = window.isPointerDown();
+    const tovi::InputRecord& input = tovi::Application::instance().getInput();
+    bool pressed = input.pointerDown;
     for (Button button : ExitButtons)
-        pressed = pressed || window.isButtonDown(button);
+        pressed = pressed || input.isButtonDown(button);
     if (!pressed) {
         buttonLatch = false;
         return;

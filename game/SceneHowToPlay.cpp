@@ -18,7 +18,7 @@ void SceneHowToPlay::load()
 {
     ResourceManager& resources = ResourceManager::instance();
     // The pages name the keyboard's keys and the mouse, or the buttons of a pad or the handheld.
-    const bool keys = tovi::Application::instance().getWindow().getControls() == tovi::Controls::Keyboard;
+    const bool keys = tovi::Application::instance().getControls() == tovi::Controls::Keyboard;
     for (int page = 1; page <= PageCount; ++page)
         pages.emplace_back(&resources.getImage("tutorial " + std::to_string(page) + (keys ? " keys" : "")));
     current = 0;
@@ -32,13 +32,13 @@ void SceneHowToPlay::unload() { pages.clear(); }
 void SceneHowToPlay::update()
 {
     using tovi::Button;
-    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    const tovi::InputRecord& input = tovi::Application::instance().getInput();
 
     if (countdown > 0)
         --countdown;
 
     // Forward wins over Left; each turn waits for every turning input to be let go.
-    if (window.isPointerDown() || window.isButtonDown(Button::Select | Button::B | Button::Right)) {
+    if (input.pointerDown || input.isButtonDown(Button::Select | Button::B | Button::Right)) {
         if (!latch && !isPastEnd()) {
             ++current;
             click.play();
@@ -46,7 +46,7 @@ void SceneHowToPlay::update()
             if (isPastEnd())
                 countdown = BlackSteps;
         }
-    } else if (!window.isButtonDown(Button::Left)) {
+    } else if (!input.isButtonDown(Button::Left)) {
         latch = false;
     } else if (!latch && current > 0) {
         // From the black screen this brings back the last page and calls off the return.
@@ -56,7 +56,7 @@ void SceneHowToPlay::update()
     }
 
     // Held, this keeps the screen black: the quarter second starts on release.
-    if (window.isButtonDown(Button::Start | Button::X)) {
+    if (input.isButtonDown(Button::Start | Button::X)) {
         current = pages.size();
         countdown = BlackSteps;
     }

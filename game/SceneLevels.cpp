@@ -177,39 +177,39 @@ void SceneLevels::leave() { MessageQueue::instance().push(Channel::Application, 
 void SceneLevels::update()
 {
     ++blinkTimer;
-    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
-    const bool pointerDown = window.isPointerDown();
-    const float x = window.getPointerX();
-    const float y = window.getPointerY();
+    const tovi::InputRecord& input = tovi::Application::instance().getInput();
+    const bool pointerDown = input.pointerDown;
+    const float x = static_cast<float>(input.pointerX);
+    const float y = static_cast<float>(input.pointerY);
 
     bool back = false;
     for (Button button : BackButtons)
-        back = back || window.isButtonDown(button);
+        back = back || input.isButtonDown(button);
     // With another page turned to by touch, the first direction brings the chosen level back.
     const bool shown = (selection - 1) / PerPage == page;
     if (!buttonLatch) {
-        if (!shown && window.isButtonDown(Button::Right | Button::Left | Button::Down | Button::Up))
+        if (!shown && input.isButtonDown(Button::Right | Button::Left | Button::Down | Button::Up))
             choose(selection);
-        else if (window.isButtonDown(Button::Right))
+        else if (input.isButtonDown(Button::Right))
             choose(selection + 1);
-        else if (window.isButtonDown(Button::Left))
+        else if (input.isButtonDown(Button::Left))
             choose(selection - 1);
-        else if (window.isButtonDown(Button::Down))
+        else if (input.isButtonDown(Button::Down))
             choose(selection + Columns);
-        else if (window.isButtonDown(Button::Up))
+        else if (input.isButtonDown(Button::Up))
             choose(selection - Columns);
-        else if (window.isButtonDown(Button::R))
+        else if (input.isButtonDown(Button::R))
             turnTo(page + 1);
-        else if (window.isButtonDown(Button::L))
+        else if (input.isButtonDown(Button::L))
             turnTo(page - 1);
-        else if (window.isButtonDown(Button::B) && shown)
+        else if (input.isButtonDown(Button::B) && shown)
             play(selection);
         else if (back)
             leave();
     }
     buttonLatch = back ||
-        window.isButtonDown(Button::Right | Button::Left | Button::Down | Button::Up | Button::R | Button::L |
-                            Button::B);
+        input.isButtonDown(Button::Right | Button::Left | Button::Down | Button::Up | Button::R | Button::L |
+                           Button::B);
 
     // A touch on an open level chooses it with a click and plays it when lifted
     // there; sliding off cancels. The bar's arrows turn the page, "BACK" leaves.

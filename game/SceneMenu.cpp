@@ -47,8 +47,8 @@ int SceneMenu::itemAt(float x, float y) const
 void SceneMenu::update()
 {
     using tovi::Button;
-    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
-    const bool pointerDown = window.isPointerDown();
+    const tovi::InputRecord& input = tovi::Application::instance().getInput();
+    const bool pointerDown = input.pointerDown;
     const int lastItem = static_cast<int>(items.size()) - 1;
 
     // B with nothing highlighted highlights the first item, as a direction does,
@@ -56,17 +56,17 @@ void SceneMenu::update()
     bool firstChosen = false;
     if (!buttonLatch) {
         // No wrap-around: the ends of the list hold the highlight.
-        if (window.isButtonDown(Button::Down))
+        if (input.isButtonDown(Button::Down))
             selection = selection + 1 > lastItem ? lastItem : selection + 1;
-        else if (window.isButtonDown(Button::Up))
+        else if (input.isButtonDown(Button::Up))
             selection = selection - 1 < 0 ? 0 : selection - 1;
-        else if (selection < 0 && window.isButtonDown(Button::B))
+        else if (selection < 0 && input.isButtonDown(Button::B))
             firstChosen = true;
     }
 
     // A touch selects where it lands and confirms where it lifts; sliding off cancels.
     if (pointerDown) {
-        const int touched = itemAt(window.getPointerX(), window.getPointerY());
+        const int touched = itemAt(static_cast<float>(input.pointerX), static_cast<float>(input.pointerY));
         if (!pointerLatch) {
             selection = touched;
             if (touched >= 0)
@@ -79,16 +79,16 @@ void SceneMenu::update()
     if (selection >= 0) {
         if (!pointerDown && pointerLatch)
             confirm(selection);
-        else if (!buttonLatch && window.isButtonDown(Button::Select | Button::B))
+        else if (!buttonLatch && input.isButtonDown(Button::Select | Button::B))
             confirm(selection);
     }
     if (firstChosen)
         selection = 0;
 
-    if (!buttonLatch && window.isButtonDown(Button::Start))
+    if (!buttonLatch && input.isButtonDown(Button::Start))
         MessageQueue::instance().push(Channel::Application, Message::changeScene("credits"));
 
-    buttonLatch = window.isButtonDown(Button::Start | Button::Select | Button::B | Button::Up | Button::Down);
+    buttonLatch = input.isButtonDown(Button::Start | Button::Select | Button::B | Button::Up | Button::Down);
     pointerLatch = pointerDown;
 }
 

@@ -41,10 +41,10 @@ void SceneSplash::unload()
 void SceneSplash::update()
 {
     using tovi::Button;
-    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    const tovi::InputRecord& input = tovi::Application::instance().getInput();
     // Held, not pressed: a button already down when the splash opens leaves it at once.
-    if (window.isPointerDown() ||
-        window.isButtonDown(Button::Start | Button::Select | Button::B | Button::A | Button::Y | Button::X))
+    if (input.pointerDown ||
+        input.isButtonDown(Button::Start | Button::Select | Button::B | Button::A | Button::Y | Button::X))
         MessageQueue::instance().push(Channel::Application, Message::changeScene("menu"));
 }
 

@@ -179,7 +179,7 @@ TEST(ApplicationLoop, UpdateSeesButtonsPolledAtTheEndOfThePreviousStep)
     tovi::Application& app = tovi::Application::instance();
     app.changeScene("loop probe");
     std::vector<bool> seen;
-    loopProbe->onUpdate = [&] { seen.push_back(app.getWindow().isButtonDown(tovi::Button::A)); };
+    loopProbe->onUpdate = [&] { seen.push_back(app.getInput().isButtonDown(tovi::Button::A)); };
     harness::hold(tovi::Button::A);
     harness::steps(2);
     harness::releaseAll();

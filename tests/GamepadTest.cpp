@@ -121,7 +121,7 @@ std::uint16_t readInput()
     tovi::Application& application = tovi::Application::instance();
     application.processEvents();
     application.pollButtons();
-    return application.getWindow().getButtons();
+    return application.getButtons();
 }
 
 TEST(Gamepad, ButtonsHatAndStickOfAnyPadMoveAndActLikeTheHandheldsButtons)
@@ -130,7 +130,7 @@ TEST(Gamepad, ButtonsHatAndStickOfAnyPadMoveAndActLikeTheHandheldsButtons)
         GTEST_SKIP() << "the handheld reads its own buttons in its own numbering";
     harness::app();
     // No scripted handheld buttons: only the pad events count.
-    tovi::RenderWindow::setJoystickReader(nullptr);
+    tovi::Input::setJoystickReader(nullptr);
     struct Step {
         const char* what;
         std::function<void()> events;
@@ -180,11 +180,11 @@ TEST(Gamepad, AnOwnLayoutReplacesTheUsualOne)
     if (tovi::isHandheld())
         GTEST_SKIP() << "the handheld reads its own buttons in its own numbering";
     harness::app();
-    tovi::RenderWindow::setJoystickReader(nullptr);
+    tovi::Input::setJoystickReader(nullptr);
     tovi::PadLayout own;
     std::string error;
     ASSERT_TRUE(tovi::parsePadLayout("b=5\nstart=0\n", own, error)) << error;
-    tovi::Application::instance().getWindow().setPadLayout(own);
+    tovi::Application::instance().setPadLayout(own);
     pushButton(0, 0, true);
     EXPECT_EQ(readInput(), mask(Button::Start));
     pushButton(0, 0, false);
@@ -207,7 +207,7 @@ TEST(Gamepad, HintsNameThePadOnceItIsUsedAndTheKeysAgainAfterAKey)
                   ".....J............"};
     board.truckCount = 5;
     harness::writeLevel(1, board);
-    tovi::RenderWindow::setJoystickReader(nullptr);
+    tovi::Input::setJoystickReader(nullptr);
     harness::enterGame(1, 0);
     SceneGame& game = harness::gameScene();
     const auto banner = [&game] { return game.getOverlay() ? game.getOverlay()->getImage() : nullptr; };
@@ -222,7 +222,7 @@ TEST(Gamepad, HintsNameThePadOnceItIsUsedAndTheKeysAgainAfterAKey)
         {"the pad's Start", [] { pushButton(0, 7, true); }, [] { pushButton(0, 7, false); }, "text paused"},
         {"P", [] { harness::keyDown(SDLK_p); }, [] { harness::keyUp(SDLK_p); }, "text paused keys"},
     };
-    EXPECT_EQ(tovi::Application::instance().getWindow().getControls(), tovi::Controls::Keyboard);
+    EXPECT_EQ(tovi::Application::instance().getControls(), tovi::Controls::Keyboard);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(game.isPaused());

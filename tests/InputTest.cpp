@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "Harness.h"
@@ -17,6 +18,16 @@
 
 using tovi::Button;
 
+namespace tovi {
+// Field by field: gtest would print the bytes, padding included.
+void PrintTo(const InputRecord& record, std::ostream* out)
+{
+    *out << "{buttons " << record.buttons << ", pointer " << record.pointerX << "," << record.pointerY
+         << (record.pointerDown ? " down" : " up") << ", typed \"" << record.typed << "\""
+         << (record.focusLost ? ", focus lost}" : "}");
+}
+}  // namespace tovi
+
 namespace {
 std::uint16_t maskAfterHolding(std::initializer_list<int> joystickButtons)
 {
@@ -25,7 +36,7 @@ std::uint16_t maskAfterHolding(std::initializer_list<int> joystickButtons)
     for (int b : joystickButtons)
         harness::holdJoystickButton(b, true);
     tovi::Application::instance().pollButtons();
-    return tovi::Application::instance().getWindow().getButtons();
+    return tovi::Application::instance().getButtons();
 }
 
 // Reads the queued events and polls, as one update step does.
@@ -34,7 +45,7 @@ std::uint16_t readInput()
     tovi::Application& application = tovi::Application::instance();
     application.processEvents();
     application.pollButtons();
-    return application.getWindow().getButtons();
+    return application.getButtons();
 }
 
 ProbeScene* const inputProbe = new ProbeScene("input probe");
@@ -57,13 +68,13 @@ TEST(Input, JoystickButtonsMapOntoTheMask)
 
 TEST(Input, DiagonalSetsBothDirectionsAndTestsMatchAnyBit)
 {
-    maskAfterHolding({7});
-    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
-    EXPECT_TRUE(window.isButtonDown(Button::Right));
-    EXPECT_TRUE(window.isButtonDown(Button::Up));
-    EXPECT_FALSE(window.isButtonDown(Button::Left));
-    maskAfterHolding({0});
-    EXPECT_TRUE(window.isButtonDown(Button::Right | Button::Up));
+    tovi::InputRecord held;
+    held.buttons = maskAfterHolding({7});
+    EXPECT_TRUE(held.isButtonDown(Button::Right));
+    EXPECT_TRUE(held.isButtonDown(Button::Up));
+    EXPECT_FALSE(held.isButtonDown(Button::Left));
+    held.buttons = maskAfterHolding({0});
+    EXPECT_TRUE(held.isButtonDown(Button::Right | Button::Up));
     // A diagonal never clears a direction held on its own.
     EXPECT_EQ(maskAfterHolding({2, 7}), 0x0007);
 }
@@ -72,12 +83,12 @@ TEST(Input, PointerPressReportsThePositionOfTheLastMotion)
 {
     harness::app();
     harness::start();
-    const tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    const tovi::InputRecord& input = tovi::Application::instance().getInput();
     harness::pointerPress();
     harness::steps(1);
-    EXPECT_TRUE(window.isPointerDown());
-    EXPECT_EQ(window.getPointerX(), 0.0f);
-    EXPECT_EQ(window.getPointerY(), 0.0f);
+    EXPECT_TRUE(input.pointerDown);
+    EXPECT_EQ(input.pointerX, 0);
+    EXPECT_EQ(input.pointerY, 0);
     harness::pointerRelease();
     harness::pointerMove(60, 90);
     SDL_Event press{};
@@ -88,12 +99,12 @@ TEST(Input, PointerPressReportsThePositionOfTheLastMotion)
     press.button.y = 10;
     SDL_PushEvent(&press);
     harness::steps(1);
-    EXPECT_TRUE(window.isPointerDown());
-    EXPECT_EQ(window.getPointerX(), 60.0f);
-    EXPECT_EQ(window.getPointerY(), 90.0f);
+    EXPECT_TRUE(input.pointerDown);
+    EXPECT_EQ(input.pointerX, 60);
+    EXPECT_EQ(input.pointerY, 90);
     harness::pointerRelease();
     harness::steps(1);
-    EXPECT_FALSE(window.isPointerDown());
+    EXPECT_FALSE(input.pointerDown);
 }
 
 TEST(Input, KeysMapOntoTheMaskWhileHeld)
@@ -158,12 +169,12 @@ TEST(Input, APressReleasedWithinOneStepCountsOnce)
              harness::pointerPress();
              harness::pointerRelease();
          },
-         [] { return tovi::Application::instance().getWindow().isPointerDown(); },
+         [] { return tovi::Application::instance().getInput().pointerDown; },
          {true, false, false}},
         // Buttons are polled at the end of a step, for the next one.
         {"key",
          [] { harness::keyTap(SDLK_RETURN); },
-         [] { return tovi::Application::instance().getWindow().isButtonDown(Button::B); },
+         [] { return tovi::Application::instance().getInput().isButtonDown(Button::B); },
          {false, true, false}},
         // The handheld's B is its button 13; a desktop pad's is its bottom button, 0.
         {"joystick button",
@@ -172,7 +183,7 @@ TEST(Input, APressReleasedWithinOneStepCountsOnce)
              harness::joystickEvent(b, true);
              harness::joystickEvent(b, false);
          },
-         [] { return tovi::Application::instance().getWindow().isButtonDown(Button::B); },
+         [] { return tovi::Application::instance().getInput().isButtonDown(Button::B); },
          {false, true, false}},
         // The handheld's diagonal button 7; a desktop pad's hat pushed up and right.
         {"diagonal",
@@ -190,7 +201,7 @@ TEST(Input, APressReleasedWithinOneStepCountsOnce)
                  SDL_PushEvent(&hat);
              }
          },
-         [] { return tovi::Application::instance().getWindow().isButtonDown(Button::Right); },
+         [] { return tovi::Application::instance().getInput().isButtonDown(Button::Right); },
          {false, true, false}},
     };
     harness::app();
@@ -208,15 +219,92 @@ TEST(Input, APressReleasedWithinOneStepCountsOnce)
     }
 }
 
+// The record is what a replay keeps: records equal in every field play alike,
+// and a difference in any one field makes them differ.
+TEST(Input, RecordsDifferInEachOfTheirFields)
+{
+    const tovi::InputRecord plain;
+    const std::function<void(tovi::InputRecord&)> changes[] = {
+        [](tovi::InputRecord& r) { r.buttons = tovi::mask(Button::Select); },
+        [](tovi::InputRecord& r) { r.pointerX = -1; },
+        [](tovi::InputRecord& r) { r.pointerY = 240; },
+        [](tovi::InputRecord& r) { r.pointerDown = true; },
+        [](tovi::InputRecord& r) { r.typed = "\b"; },
+        [](tovi::InputRecord& r) { r.focusLost = true; },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        tovi::InputRecord changed;
+        changes[i](changed);
+        EXPECT_NE(changed, plain) << "field " << i;
+        tovi::InputRecord copy = changed;
+        EXPECT_EQ(copy, changed) << "field " << i;
+    }
+}
+
+// A feed sees every step's record, in step order, before the scenes; what it
+// leaves there is what they read, whatever the platform's events said.
+TEST(Input, AFeedSeesEveryStepsRecordAndGivesTheScenesWhatItLeaves)
+{
+    struct Feed : tovi::InputFeed {
+        std::vector<std::uint64_t> steps;
+        std::vector<tovi::InputRecord> seen;
+        std::function<void(tovi::InputRecord&)> replace;
+        void feed(std::uint64_t step, tovi::InputRecord& record) override
+        {
+            steps.push_back(step);
+            seen.push_back(record);
+            if (replace)
+                replace(record);
+        }
+    } feed;
+    tovi::Application& application = harness::app();
+    harness::start();
+    application.changeScene("input probe");
+    harness::releaseAll();
+    harness::steps(2);
+    std::vector<tovi::InputRecord> read;
+    inputProbe->onUpdate = [&] { read.push_back(application.getInput()); };
+    application.setInputFeed(&feed);
+
+    harness::keyTap(SDLK_RETURN);
+    harness::pointerMove(10, 20);
+    harness::pointerPress();
+    harness::steps(3);
+    ASSERT_EQ(feed.seen.size(), 3u);
+    EXPECT_EQ(read, feed.seen) << "a feed that changes nothing lets the platform's records through";
+    EXPECT_EQ(feed.steps[1], feed.steps[0] + 1);
+    EXPECT_EQ(feed.steps[2], feed.steps[0] + 2);
+    EXPECT_TRUE(feed.seen[0].pointerDown);
+    EXPECT_EQ(feed.seen[0].pointerX, 10);
+    EXPECT_EQ(feed.seen[0].pointerY, 20);
+    EXPECT_TRUE(feed.seen[1].isButtonDown(Button::B)) << "polled at the end of the step the tap was read in";
+
+    tovi::InputRecord given;
+    given.buttons = tovi::mask(Button::A);
+    given.pointerX = 300;
+    given.typed = "x";
+    feed.replace = [&given](tovi::InputRecord& record) { record = given; };
+    read.clear();
+    harness::pointerRelease();
+    harness::keyTap(SDLK_ESCAPE);
+    harness::steps(2);
+    EXPECT_EQ(read, std::vector<tovi::InputRecord>(2, given));
+    EXPECT_TRUE(feed.seen.back().isButtonDown(Button::Start)) << "the platform's own record, seen by the feed";
+
+    application.setInputFeed(nullptr);
+    inputProbe->onUpdate = nullptr;
+    harness::steps(2);
+}
+
 TEST(Input, TextEntryTypesWithTheTypingKeysAndKeepsTheOthersAsButtons)
 {
     harness::app();
     harness::releaseAll();
-    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+    tovi::Application& application = tovi::Application::instance();
     // Held before text entry starts, Space is released during it.
     harness::keyDown(SDLK_SPACE);
     EXPECT_EQ(readInput(), 0x0010);
-    window.setTextEntry(true);
+    application.setTextEntry(true);
     harness::keyUp(SDLK_SPACE);
     EXPECT_EQ(readInput(), 0) << "the release still counts";
 
@@ -231,15 +319,15 @@ TEST(Input, TextEntryTypesWithTheTypingKeysAndKeepsTheOthersAsButtons)
     for (const auto& k : keys)
         harness::keyTap(k.key, k.character);
     EXPECT_EQ(readInput(), 0x0100 | 0x0002 | 0x0400 | 0x1000) << "Escape, Up, Tab and - stay buttons";
-    EXPECT_EQ(window.getTypedText(), "Qaa1 p\b\n\n");
+    EXPECT_EQ(application.getInput().typed, "Qaa1 p\b\n\n");
     EXPECT_EQ(readInput(), 0);
-    EXPECT_EQ(window.getTypedText(), "") << "each step has its own characters";
+    EXPECT_EQ(application.getInput().typed, "") << "each step has its own characters";
 
-    window.setTextEntry(false);
+    application.setTextEntry(false);
     harness::keyTap(SDLK_q, 'q');
     harness::keyTap(SDLK_SPACE, ' ');
     EXPECT_EQ(readInput(), 0x0010);
-    EXPECT_EQ(window.getTypedText(), "");
+    EXPECT_EQ(application.getInput().typed, "");
 }
 
 TEST(Timer, ElapsedTimeIsSecondsSinceResetAcrossTickWrapAround)

@@ -313,8 +313,8 @@ TEST_F(KeyboardTest, TypingOnADesktopKeyboard)
 // they type only, so a highlighted key is not typed with them.
 TEST_F(KeyboardTest, TypingKeysDoNotAlsoPressTheirButtons)
 {
-    tovi::RenderWindow& window = tovi::Application::instance().getWindow();
-    EXPECT_TRUE(window.isTextEntry());
+    const tovi::Application& application = tovi::Application::instance();
+    EXPECT_TRUE(application.isTextEntry());
     moves("r");  // Q
     type(" ");
     harness::steps(2);
@@ -329,7 +329,7 @@ TEST_F(KeyboardTest, TypingKeysDoNotAlsoPressTheirButtons)
     EXPECT_EQ(keyboard().getText(), " A");
 
     keyboard().deactivate();
-    EXPECT_FALSE(window.isTextEntry());
+    EXPECT_FALSE(application.isTextEntry());
     harness::steps(1);
     type("c");
     EXPECT_EQ(keyboard().getShownText(), " A") << "a keyboard on its way out takes no typing";

@@ -82,3 +82,21 @@ TEST(Random, DecorationNeverChangesPlay)
     EXPECT_EQ(otherScore, score);
     EXPECT_NE(cratesSeen(2, 1, &otherScore), reference) << "the play seed must change the crates";
 }
+
+TEST(Random, ItsStateTakenAndGivenBackRepeatsTheNumbers)
+{
+    Random random(99);
+    for (int i = 0; i < 5; ++i)
+        random.next();
+    const Random::State start = random.getState();
+    std::vector<std::uint32_t> drawn;
+    for (int i = 0; i < 20; ++i)
+        drawn.push_back(random.next());
+    Random again(1);
+    again.setState(start);
+    for (std::uint32_t value : drawn)
+        EXPECT_EQ(again.next(), value);
+    // The one state the generator cannot leave is never taken.
+    again.setState(Random::State{});
+    EXPECT_NE(again.next() | again.next(), 0u);
+}

@@ -16,7 +16,7 @@ seconds=${FUZZ_SECONDS:-60}
 flags="-g -fsanitize=fuzzer-no-link,address,undefined"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DPALLETTO_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" >/dev/null
-cmake --build "$build" -j"${JOBS:-$(nproc)}" --target levelfuzz highscorefuzz
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target levelfuzz highscorefuzz replayfuzz
 
 # shellcheck source=sanitizers/env.sh
 source "$root/tools/sanitizers/env.sh"
@@ -41,3 +41,4 @@ fuzz() {
 shopt -s nullglob
 fuzz levelfuzz "$root"/tools/levelfuzz/corpus/* "$root"/levels/*.lvl
 fuzz highscorefuzz "$root"/tools/highscorefuzz/corpus/*
+fuzz replayfuzz "$root"/tools/replayfuzz/corpus/*

@@ -70,7 +70,7 @@ void installSeams()
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     tovi::Timer::setClock(lockstepTicks);
-    tovi::RenderWindow::setJoystickReader([](int button) { return heldJoystickButtons.count(button) != 0; });
+    tovi::Input::setJoystickReader([](int button) { return heldJoystickButtons.count(button) != 0; });
     // One frame after every step: the tests and the screenshot tool look at
     // the screen each step left, with no display to wait for.
     tovi::Application::instance().setFrameSpacing(0);

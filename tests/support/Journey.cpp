@@ -26,7 +26,7 @@ int Journey::run(std::uint64_t maxSteps)
     limit = maxSteps;
     harness::installSeams();
     if (!joystick)
-        tovi::RenderWindow::setJoystickReader(nullptr);  // no scripted pad: the dummy driver has no joystick
+        tovi::Input::setJoystickReader(nullptr);  // no scripted pad: the dummy driver has no joystick
     harness::setStepScript([this](std::uint64_t) { onStep(); });
     workDirectory = harness::enterTempRunDir();
     if (levelCount > 0) {
