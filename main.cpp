@@ -7,14 +7,16 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "GameRecording.h"
+#include "LevelFile.h"
+#include "Platform.h"
 #include "Random.h"
 #include "Settings.h"
-#include "Storage.h"
 #include "Version.h"
 
 int main(int argc, char** argv)
 {
-    const std::string settingsPath = tovi::Storage::configPath("settings");
+    const std::string settingsPath = tovi::Application::instance().getPlatform().configPath("settings");
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (line.action) {
     case CommandLine::Action::Help: std::cout << usageText(settingsPath); return 0;
@@ -23,6 +25,15 @@ int main(int argc, char** argv)
         std::cerr << "palletto: " << line.error << "\n\n" << usageText(settingsPath);
         return 2;
     case CommandLine::Action::Play: break;
+    }
+    // A replay to watch is read and checked before a window opens: one that
+    // cannot be played ends the program with the reason.
+    Replay watched;
+    std::string refusal;
+    if (!line.replay.empty() &&
+        (!readReplay(line.replay, watched, refusal) || !compareLevels(watched, levelFilePath, refusal))) {
+        std::cerr << "palletto: " << line.replay << ": " << refusal << std::endl;
+        return 2;
     }
 
     Settings saved;
@@ -39,7 +50,7 @@ int main(int argc, char** argv)
     tovi::Application& application = tovi::Application::instance();
     application.getWindow().setDisplay(settings.scale, settings.fullscreen);
     tovi::PadLayout ownPad;
-    if (readPadLayout(tovi::Storage::configPath("gamepad"), ownPad, warning))
+    if (readPadLayout(tovi::Application::instance().getPlatform().configPath("gamepad"), ownPad, warning))
         application.setPadLayout(ownPad);
     else if (!warning.empty())
         std::cerr << warning << std::endl;
@@ -57,7 +68,7 @@ int main(int argc, char** argv)
         settings.fullscreen = application.getWindow().isFullscreen();
         if (settings != saved && writeSettings(settingsPath, settings)) {
             saved = settings;
-            tovi::Storage::written();
+            tovi::Application::instance().getPlatform().written();
         }
     };
     keep();
@@ -66,6 +77,9 @@ int main(int argc, char** argv)
     playRandom().setSeed(now);
     decorationRandom().setSeed(~now);
     application.setUpdateRate(100.0f);
+    // Played from the first step on, after the splash has loaded the pictures.
+    if (!line.replay.empty())
+        GameRecording::instance().watch(watched, "highscore", true, line.speed);
     application.run();
     return 0;
 }

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "Animation.h"
-#include "LoopPlatform.h"
 #include "MessageQueue.h"
 #include "Music.h"
 #include "Platform.h"
@@ -40,10 +39,10 @@ Application& Application::instance()
 }
 
 Application::Application()
-    : running(false), timer(nullptr), updateRate(100.0f), width(0), height(0), bitsPerPixel(0), volume(0),
-      currentScene(nullptr), inputFeed(nullptr), stepIndex(0), scheduleStep(0), scheduleTime(0), stepsUndrawn(false),
-      framesDrawn(false), lastFrameTime(0), frameSpacing(displayFrameSpacing()), fps(0.0f), lastTime(0.0f),
-      readoutTimed(false), volumeChanging(false)
+    : platform(&buildPlatform()), running(false), timer(nullptr), updateRate(100.0f), speed(1), width(0), height(0),
+      bitsPerPixel(0), volume(0), currentScene(nullptr), inputFeed(nullptr), stepIndex(0), scheduleStep(0),
+      scheduleTime(0), stepsUndrawn(false), framesDrawn(false), lastFrameTime(0),
+      frameSpacing(platform->frameSpacing()), fps(0.0f), lastTime(0.0f), readoutTimed(false), volumeChanging(false)
 {
 }
 
@@ -58,16 +57,16 @@ Application::~Application()
 bool Application::init(int width_, int height_, int bitsPerPixel_, const std::string& caption_)
 {
     delete timer;
-    timer = new Timer();
+    timer = new Timer(*platform);
     width = width_;
     height = height_;
     bitsPerPixel = bitsPerPixel_;
     caption = caption_;
     volume = StartVolume;
     input = InputRecord();
-    if (!window.create(width, height, bitsPerPixel, caption))
+    if (!window.create(width, height, bitsPerPixel, caption, *platform))
         return false;
-    inputUnit.open();
+    inputUnit.open(*platform);
     return true;
 }
 
@@ -82,7 +81,17 @@ void Application::close()
 void Application::run()
 {
     if (startLoop())
-        hostLoop(*this);
+        platform->hostLoop(*this);
+}
+
+void Application::setPlatform(Platform& platform_)
+{
+    platform = &platform_;
+    frameSpacing = platform->frameSpacing();
+    if (timer) {
+        delete timer;
+        timer = new Timer(*platform);
+    }
 }
 
 bool Application::startLoop()
@@ -129,8 +138,7 @@ bool Application::runPass()
 
 void Application::runStep()
 {
-    if (stepHook)
-        stepHook();
+    platform->stepBegins();
     processEvents();
     processMessages();
     if (currentScene)
@@ -144,17 +152,29 @@ void Application::runStep()
     Music::startWaiting();
 }
 
+void Application::setSpeed(int speed_)
+{
+    if (speed_ < 1 || speed_ == speed)
+        return;
+    // The steps from now on follow the new pace; those run keep their times.
+    if (timer && running) {
+        scheduleStep = stepIndex;
+        scheduleTime = std::max(timer->getElapsedMilliseconds(), stepDue(stepIndex));
+    }
+    speed = speed_;
+}
+
 std::uint64_t Application::stepDue(std::uint64_t step) const
 {
     // Whole milliseconds, rounded up: the timer cannot show the step due before that.
-    const double offset = static_cast<double>(step - scheduleStep) * 1000.0 / static_cast<double>(updateRate);
+    const double offset = static_cast<double>(step - scheduleStep) * 1000.0 / (static_cast<double>(updateRate) * speed);
     return scheduleTime + static_cast<std::uint64_t>(std::ceil(offset));
 }
 
 std::uint64_t Application::catchUpLimit() const
 {
     const float seconds = framesDrawn ? MaxCatchUpSeconds : MaxStartUpCatchUpSeconds;
-    return std::max<std::uint64_t>(1, static_cast<std::uint64_t>(seconds * updateRate));
+    return std::max<std::uint64_t>(1, static_cast<std::uint64_t>(seconds * updateRate * static_cast<float>(speed)));
 }
 
 bool Application::frameAllowed(std::uint64_t now) const { return !framesDrawn || now - lastFrameTime >= frameSpacing; }
@@ -209,7 +229,7 @@ void Application::processEvents()
 {
     inputUnit.beginEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (platform->pollEvent(event)) {
         switch (event.type) {
         case SDL_KEYDOWN:
             // Not play: the window's size is no part of the input record.
@@ -237,9 +257,9 @@ void Application::processMessages()
         // Pop before acting: a scene's load may push onto this channel and
         // must find its message behind the one being handled.
         queue.pop(Channel::Application);
-        if (message.getKind() == MessageKind::ChangeScene)
+        if (message.is(MessageKind::ChangeScene))
             changeScene(message.getText());
-        else if (message.getKind() == MessageKind::Quit)
+        else if (message.is(MessageKind::Quit))
             running = false;
     }
 }

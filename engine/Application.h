@@ -16,6 +16,7 @@ struct SDL_KeyboardEvent;
 namespace tovi {
 
 class Animation;
+class Platform;
 class Scene;
 class Timer;
 
@@ -31,7 +32,7 @@ public:
     void run();
 
     // run() is startLoop() followed by runPass() until it returns false, with
-    // the platform's rest between passes (LoopPlatform). The split lets a host
+    // the platform's rest between passes (Platform::hostLoop). The split lets a host
     // that owns the loop (a browser, a test) drive the passes.
     bool startLoop();
     // The update steps that are due, then a frame if a step ran since the last
@@ -41,7 +42,16 @@ public:
     // due, or the frame spacing lets a frame show steps already run. 0: now.
     std::uint32_t getRestTime() const;
 
+    // The machine the engine runs on: the build's own (buildPlatform) unless
+    // a harness gives its own before init. Not owned; must outlive the run.
+    void setPlatform(Platform& platform_);
+    Platform& getPlatform() const { return *platform; }
+
     void setUpdateRate(float rate) { updateRate = rate; }
+    // Runs the update steps this many times as often as the update rate says
+    // (a replay watched faster); scenes still count 100 steps a second.
+    void setSpeed(int speed_);
+    int getSpeed() const { return speed; }
     float getUpdateRate() const { return updateRate; }
     int getWidth() const { return width; }
     int getHeight() const { return height; }
@@ -97,9 +107,6 @@ public:
     // (once the volume key is let go) or fullscreen.
     void setSettingsHook(std::function<void()> hook) { settingsHook = std::move(hook); }
 
-    // Called at the start of every update step; lets a harness script input per step.
-    void setStepHook(std::function<void()> hook) { stepHook = std::move(hook); }
-
     // Reads the step's events into the input unit and makes the step's record.
     void processEvents();
     void processMessages();
@@ -120,10 +127,12 @@ private:
     bool fullscreenKey(const SDL_KeyboardEvent& key);
     void updateReadout();
 
+    Platform* platform;
     RenderWindow window;
     bool running;
     Timer* timer;
     float updateRate;
+    int speed;
     int width;
     int height;
     int bitsPerPixel;
@@ -150,7 +159,6 @@ private:
     float lastTime;
     bool readoutTimed;
     ReadoutDrawer readoutDrawer;
-    std::function<void()> stepHook;
     std::function<void()> settingsHook;
     bool volumeChanging;
 };

@@ -3,23 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include "ColourKey.h"
+#include "Platform.h"
 #include "Rect.h"
 #include "SdlRect.h"
 
 namespace tovi {
-
-#ifdef __EMSCRIPTEN__
-namespace {
-// Every picture of the browser's SDL is a canvas.
-EM_JS(void, copyCanvas, (const SDL_Surface* source, const SDL_Surface* target, int x, int y, int w, int h),
-      { SDL.surfaces[target].ctx.drawImage(SDL.surfaces[source].canvas, x, y, w, h, 0, 0, w, h); });
-}  // namespace
-#endif
 
 std::uint64_t Image::changes = 0;
 
@@ -44,29 +33,8 @@ bool Image::load(const std::string& path, bool keepAlpha)
         surface = decoded;
         return true;
     }
-#ifdef __EMSCRIPTEN__
-    // A browser canvas has no colour keys and no 16-bit screen: the key
-    // becomes alpha by the same 16-bit rule, so the same pixels vanish.
-    if (!ColourKey::toAlpha(decoded)) {
-        SDL_FreeSurface(decoded);
-        return false;
-    }
-    surface = decoded;
-    return true;
-#else
-    SDL_Surface* converted = SDL_DisplayFormat(decoded);
-    SDL_FreeSurface(decoded);
-    if (converted) {
-        // The key is matched in the screen format, so near-magenta colours that
-        // map onto the same 16-bit value are transparent as well. Run-length
-        // encoding lets a blit copy whole runs and skip the key's runs instead
-        // of testing every pixel; SDL encodes at the first blit, after which
-        // the pixels can only be read between SDL_LockSurface and its unlock.
-        SDL_SetColorKey(converted, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(converted->format, 255, 0, 255));
-        surface = converted;
-    }
+    surface = screenPicture(decoded);
     return surface != nullptr;
-#endif
 }
 
 bool Image::copy(SDL_Surface* source, const Rect& area)
@@ -83,16 +51,7 @@ bool Image::copy(SDL_Surface* source, const Rect& area)
         if (!surface)
             return false;
     }
-#ifdef __EMSCRIPTEN__
-    // The browser's SDL follows a blit onto a picture by reading all its
-    // pixels back into memory, with a warning. A copy is only drawn, never
-    // read, so the canvases alone are copied.
-    copyCanvas(source, surface, area.x, area.y, area.w, area.h);
-    return true;
-#else
-    SDL_Rect from = toSdl(area);
-    return SDL_BlitSurface(source, &from, surface, nullptr) == 0;
-#endif
+    return copyPicture(source, area, surface);
 }
 
 namespace {

@@ -9,12 +9,6 @@ namespace tovi {
 
 namespace {
 
-Input::JoystickReader& joystickReader()
-{
-    static Input::JoystickReader reader;
-    return reader;
-}
-
 // The desktop keyboard stands in for the handheld's controls. Keys marked as
 // typing give a character instead while text entry is on.
 struct KeyMapping {
@@ -87,18 +81,18 @@ constexpr ButtonMapping DiagonalTable[] = {
 };
 }  // namespace
 
-void Input::setJoystickReader(JoystickReader reader) { joystickReader() = std::move(reader); }
-
 Input::Input()
-    : buttons(0), open_(false), pressedInDrain(false), releasePending(false), heldKeys(0), tappedKeyButtons(0),
-      joystickPresses(0), textEntry(false), gamepadUsed(false), ownPadLayout(false), tappedPadButtons(0)
+    : platform(&buildPlatform()), buttons(0), open_(false), pressedInDrain(false), releasePending(false), heldKeys(0),
+      tappedKeyButtons(0), joystickPresses(0), textEntry(false), gamepadUsed(false), ownPadLayout(false),
+      tappedPadButtons(0)
 {
 }
 
 Input::~Input() { closeJoysticks(); }
 
-void Input::open()
+void Input::open(Platform& platform_)
 {
+    platform = &platform_;
     open_ = true;
     buttons = 0;
     openJoysticks();
@@ -261,11 +255,7 @@ void Input::pressJoystickButton(int button)
 
 bool Input::isJoystickButtonDown(int button) const
 {
-    const JoystickReader& reader = joystickReader();
-    if (reader)
-        return reader(button);
-    // A desktop pad numbers its buttons its own way: it is read by its events.
-    return isHandheld() && !joysticks.empty() && SDL_JoystickGetButton(joysticks.front(), button) != 0;
+    return platform->isJoystickButtonDown(joysticks.empty() ? nullptr : joysticks.front(), button);
 }
 
 void Input::openJoysticks()

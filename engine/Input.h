@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@ struct _SDL_Joystick;
 
 namespace tovi {
 
+class Platform;
 class RenderWindow;
 
 // What the player plays with, for hints that name it.
@@ -27,18 +27,14 @@ enum class Controls { Handheld, Keyboard, Gamepad };
 // and reach the record of the next one.
 class Input {
 public:
-    // Reads one joystick button by its SDL number. The default reads joystick 0;
-    // a harness can script the buttons instead.
-    using JoystickReader = std::function<bool(int button)>;
-    static void setJoystickReader(JoystickReader reader);
-
     Input();
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
     ~Input();
 
-    // Opens the joysticks present, once SDL has started; close before it stops.
-    void open();
+    // Opens the joysticks present, once SDL has started; close before it
+    // stops. The platform reads the handheld's own buttons.
+    void open(Platform& platform_);
     void close();
 
     // Starts a step's event drain: a pointer release read in the previous
@@ -101,6 +97,7 @@ private:
     };
     Pad& pad(int index);
 
+    Platform* platform;
     InputRecord record;
     std::uint16_t buttons;
     bool open_;

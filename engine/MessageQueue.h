@@ -6,52 +6,55 @@
 #include <map>
 #include <string>
 
+// The kinds of message the application acts on. A game numbers kinds of its
+// own from FirstGameKind on; what they mean is the game's business.
 enum class MessageKind : int {
     ChangeScene = 0,
-    FinalScore = 1,
-    Quit = 2,
-    Level = 3,
-    Score = 4,
-    // To the game: the level is played alone, as practice.
-    Practice = 5,
-    // To the level select: how a practised level ended (a PracticeOutcome).
-    Outcome = 6,
+    Quit = 1,
 };
+constexpr int FirstGameKind = 16;
 
-// Who drains which channel.
+// The application drains channel 0; a game opens its own channels at start-up.
 namespace Channel {
 constexpr int Application = 0;
-constexpr int Game = 1;
-constexpr int Highscore = 2;
-constexpr int Levels = 3;
 }  // namespace Channel
 
 class Message {
 public:
-    static Message changeScene(const std::string& sceneName) { return Message(MessageKind::ChangeScene, sceneName, 0); }
-    static Message quit() { return Message(MessageKind::Quit, std::string(), 0); }
-    static Message finalScore(std::int32_t value) { return Message(MessageKind::FinalScore, std::string(), value); }
-    static Message level(std::int32_t value) { return Message(MessageKind::Level, std::string(), value); }
-    static Message score(std::int32_t value) { return Message(MessageKind::Score, std::string(), value); }
-    static Message practice() { return Message(MessageKind::Practice, std::string(), 0); }
-    static Message outcome(std::int32_t value) { return Message(MessageKind::Outcome, std::string(), value); }
+    static Message changeScene(const std::string& sceneName)
+    {
+        return Message(static_cast<int>(MessageKind::ChangeScene), sceneName, 0);
+    }
+    static Message quit() { return Message(static_cast<int>(MessageKind::Quit), std::string(), 0); }
+    // A message of one of the game's own kinds (an enum numbered from
+    // FirstGameKind on) with a value; throws std::invalid_argument for a
+    // number below FirstGameKind.
+    template <typename Kind>
+    static Message of(Kind kind, std::int32_t value = 0)
+    {
+        return gameMessage(static_cast<int>(kind), value);
+    }
 
     virtual ~Message() = default;
     Message(const Message&) = default;
     Message& operator=(const Message&) = default;
 
-    MessageKind getKind() const { return kind; }
+    int getKind() const { return kind; }
+    template <typename Kind>
+    bool is(Kind kind_) const
+    {
+        return kind == static_cast<int>(kind_);
+    }
     // The scene name of a ChangeScene message; empty for the other kinds.
     const std::string& getText() const { return text; }
-    // The value of FinalScore, Level, Score and Outcome; 0 for the other kinds.
+    // The value of a game's message; 0 for the application's kinds.
     std::int32_t getValue() const { return value; }
 
 private:
-    Message(MessageKind kind_, const std::string& text_, std::int32_t value_) : kind(kind_), text(text_), value(value_)
-    {
-    }
+    static Message gameMessage(int kind, std::int32_t value);
+    Message(int kind_, const std::string& text_, std::int32_t value_) : kind(kind_), text(text_), value(value_) {}
 
-    MessageKind kind;
+    int kind;
     std::string text;
     std::int32_t value;
 };
@@ -63,14 +66,17 @@ public:
     MessageQueue(const MessageQueue&) = delete;
     MessageQueue& operator=(const MessageQueue&) = delete;
 
+    // Opens one of the game's channels; opening one twice does nothing.
+    // Throws std::invalid_argument for the application's own channel.
+    void openChannel(int channel);
+    // Throws std::logic_error for a channel nobody opened: its messages would
+    // wait for a reader that never comes.
     void push(int channel, const Message& message);
-    bool hasMessages(int channel);
+    // False for a channel nobody opened.
+    bool hasMessages(int channel) const;
     // Both need a channel for which hasMessages is true.
     Message& front(int channel);
     void pop(int channel);
-
-    // Drops every message of every channel; for harnesses that reuse the process.
-    void clear();
 
 private:
     MessageQueue();

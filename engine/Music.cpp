@@ -3,28 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "Application.h"
+#include "Platform.h"
+
 namespace tovi {
-
-namespace {
-Music::StartObserver& startObserver()
-{
-    static Music::StartObserver observer;
-    return observer;
-}
-
-#ifdef __EMSCRIPTEN__
-// The browser's mixer has no fades: a fade-out halts the track at once, and a
-// track simply starts.
-bool fadingOut() { return false; }
-void startTrack(Mix_Music* music, int loops) { Mix_PlayMusic(music, loops); }
-#else
-// SDL_mixer's start of a track waits inside the call, up to the fade's whole
-// length, until a running fade-out has ended; a start made then would freeze
-// the loop for a frame of up to 200 ms.
-bool fadingOut() { return Mix_FadingMusic() == MIX_FADING_OUT; }
-void startTrack(Mix_Music* music, int loops) { Mix_FadeInMusic(music, loops, 100); }
-#endif
-}  // namespace
 
 Music* Music::current = nullptr;
 Music* Music::waiting = nullptr;
@@ -57,7 +39,7 @@ void Music::play()
     current = this;
     // Waiting for the loop rather than halting the old track lets it fade out
     // to the end: the old track never stops short.
-    if (fadingOut()) {
+    if (musicFadingOut()) {
         waiting = this;
         return;
     }
@@ -79,20 +61,13 @@ void Music::stop()
 
 void Music::startWaiting()
 {
-    if (!waiting || fadingOut())
+    if (!waiting || musicFadingOut())
         return;
     Music* track = waiting;
     waiting = nullptr;
     track->start();
 }
 
-void Music::setStartObserver(StartObserver observer) { startObserver() = std::move(observer); }
-
-void Music::start()
-{
-    if (startObserver())
-        startObserver()(*this);
-    startTrack(music, loop ? -1 : 1);
-}
+void Music::start() { Application::instance().getPlatform().startMusic(music, loop ? -1 : 1); }
 
 }  // namespace tovi

@@ -1,7 +1,6 @@
 // One streamed music track with fade-in and fade-out; remembers which track was started last.
 #pragma once
 
-#include <functional>
 #include <string>
 
 struct _Mix_Music;
@@ -33,11 +32,6 @@ public:
     // Starts the waiting track if the fade-out it waits for has ended; the main
     // loop calls it in every update step.
     static void startWaiting();
-
-    // Called with a track right before the mixer is asked to start it, so that a
-    // test can see what the mixer was doing at that moment.
-    using StartObserver = std::function<void(const Music& track)>;
-    static void setStartObserver(StartObserver observer);
 
 private:
     void start();

@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
 #include "FrameRecord.h"
@@ -71,62 +69,6 @@ void playDraw(SDL_Surface* screen, const FrameRecord::Draw& draw)
     SDL_Rect part = toSdl(draw.part);
     SDL_BlitSurface(static_cast<SDL_Surface*>(const_cast<void*>(draw.picture)), &part, screen, &place);
 }
-
-#ifdef __EMSCRIPTEN__
-
-// The page's canvas is the only driver, and always shown.
-bool visibleDriver(std::string&) { return true; }
-
-#else
-
-// Video drivers that show nobody a picture. SDL falls back to them on its own
-// when it finds no display: classic SDL to drawing in the terminal with
-// characters, SDL 2 under the compatibility library to drawing into memory.
-// The game would then run unseen. Any other driver is taken to show the
-// screen: the desktop's, the handheld's framebuffer, a console's.
-constexpr const char* UnseenDrivers[] = {"dummy", "offscreen", "caca", "aalib"};
-
-bool sameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// Whether SDL_VIDEODRIVER (one name, or a list separated by commas for SDL 2)
-// names the driver.
-bool askedFor(const std::string& driver)
-{
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    std::istringstream names(asked ? asked : "");
-    std::string name;
-    while (std::getline(names, name, ','))
-        if (sameName(name, driver))
-            return true;
-    return false;
-}
-
-// True when the video driver SDL started shows the game to a person; the
-// dummy driver counts when SDL_VIDEODRIVER asks for it by name, as the tests
-// and benchmarks do. Otherwise why not is put in reason.
-bool visibleDriver(std::string& reason)
-{
-    char name[64] = "";
-    if (!SDL_VideoDriverName(name, sizeof name))
-        return true;
-    const std::string driver = name;
-    if (driver == "dummy" && askedFor(driver))
-        return true;
-    for (const char* unseen : UnseenDrivers) {
-        if (sameName(driver, unseen)) {
-            reason = "no display to show the game on: SDL found only its \"" + driver +
-                "\" video driver, which shows no picture";
-            return false;
-        }
-    }
-    return true;
-}
-#endif
 
 // The largest window factor chosen without being asked; beyond it the pixels
 // only grow on a wall-sized screen.
@@ -195,7 +137,7 @@ RenderWindow::~RenderWindow()
         SDL_Quit();
 }
 
-bool RenderWindow::create(int width, int height, int bitsPerPixel_, const std::string& caption)
+bool RenderWindow::create(int width, int height, int bitsPerPixel_, const std::string& caption, Platform& platform)
 {
     // Every subsystem the game uses, and not SDL 1.2's timers: the game sets
     // none, and their thread would wake the processor every millisecond.
@@ -211,7 +153,7 @@ bool RenderWindow::create(int width, int height, int bitsPerPixel_, const std::s
         }
     }
     // Before the sound device opens: a refusal is then quick and leaves nothing running.
-    if (!visibleDriver(failure)) {
+    if (!platform.showsPicture(failure)) {
         SDL_Quit();
         return false;
     }
@@ -241,10 +183,8 @@ bool RenderWindow::create(int width, int height, int bitsPerPixel_, const std::s
     // A display without this depth converts every frame (SDL keeps a shadow
     // of the screen in the depth asked for and converts what is sent).
     convertsOnFlip = SDL_VideoModeOK(width, height, bitsPerPixel, 0) != bitsPerPixel;
-#ifdef __EMSCRIPTEN__
-    // The browser's screen is the page's canvas, which every draw repaints.
-    recordsFrames = true;
-#endif
+    // Where every draw repaints the display, the draws wait for the flip.
+    recordsFrames = platform.drawsRepaint();
     resendWholeFrame();
     // The handheld's touch screen needs no arrow; a desktop player clicking
     // with a mouse must see where it points.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FrameRecord.h"
+#include "Platform.h"
 #include "ScreenChanges.h"
 
 struct SDL_Surface;
@@ -28,7 +29,10 @@ public:
     // A video driver that shows no picture (SDL's fallbacks when there is no
     // display) counts as a failure; the dummy driver only when SDL_VIDEODRIVER
     // names it.
-    bool create(int width, int height, int bitsPerPixel, const std::string& caption);
+    // The platform says whether the driver shows a picture and whether every
+    // draw repaints the display.
+    bool create(int width, int height, int bitsPerPixel, const std::string& caption,
+                Platform& platform = buildPlatform());
     // Why the last create failed, in words for the player; empty after success.
     const std::string& getFailure() const { return failure; }
     void close();
@@ -61,6 +65,15 @@ public:
     void flip();
     // The number of flips so far that changed what the display shows.
     std::uint64_t getChangedFrames() const { return changedFrames; }
+    // Whether the display converts every pixel it is sent, as found when the
+    // window opened. A harness may set it to drive that path on a display
+    // that converts nothing; the next flip sends the whole frame.
+    bool isConvertingOnFlip() const { return convertsOnFlip; }
+    void setConvertingOnFlip(bool converts)
+    {
+        convertsOnFlip = converts;
+        resendWholeFrame();
+    }
     // The next flip sends the whole frame, changed or not.
     void resendWholeFrame()
     {

@@ -21,18 +21,24 @@ public:
         std::string name;
         std::string file;
     };
-    // The built-in catalogue, in loading order.
-    static const std::vector<ImageEntry>& imageCatalogue();
-    static const std::vector<FileEntry>& soundCatalogue();
-    static const std::vector<FileEntry>& musicCatalogue();
+    // What a manager loads, in loading order: every name with its file.
+    struct Catalogue {
+        std::vector<ImageEntry> images;
+        std::vector<FileEntry> sounds;
+        std::vector<FileEntry> music;
+    };
+    // The program's catalogue, which the game gives at start-up, before the
+    // first call of instance(); kept by reference. Until then it is empty.
+    static void setCatalogue(const Catalogue& catalogue);
+    static const Catalogue& getCatalogue();
 
-    // The program's one manager; the first call loads the whole catalogue.
+    // The program's one manager; the first call loads the given catalogue.
     static ResourceManager& instance();
 
-    // Loads the whole catalogue from media/ under the working directory. The
-    // program uses only instance(); tests and benchmarks build their own
-    // managers to load the catalogue afresh.
-    ResourceManager();
+    // Loads a catalogue from the working directory. The program uses only
+    // instance(); tests and benchmarks build their own managers to load a
+    // catalogue afresh.
+    explicit ResourceManager(const Catalogue& catalogue = getCatalogue());
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 

@@ -1,24 +1,16 @@
-// Millisecond clock that drives the fixed-step main loop, and the way the loop rests on it.
+// Milliseconds of the platform's clock since a reset: the time that drives the fixed-step main loop.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 namespace tovi {
 
+class Platform;
+
 class Timer {
 public:
-    // The clock every Timer reads and the sleep the loop rests with: SDL_GetTicks
-    // and SDL_Delay unless a harness scripts them. A scripted clock comes with
-    // its own sleep (which advances it) or none, and then sleeping does nothing:
-    // tests never wait in real time.
-    using Clock = std::function<std::uint32_t()>;
-    using Sleep = std::function<void(std::uint32_t milliseconds)>;
-    static void setClock(Clock clock, Sleep sleep = nullptr);
-    static std::uint32_t ticks();
-    static void sleep(std::uint32_t milliseconds);
-
-    Timer();
+    // Reads the platform's clock, which must outlive the timer.
+    explicit Timer(Platform& platform_);
     virtual ~Timer() = default;
 
     void reset();
@@ -29,6 +21,7 @@ public:
     std::uint64_t getElapsedMilliseconds();
 
 private:
+    Platform* platform;
     std::uint32_t start;
     std::uint32_t lastTicks;
     std::uint64_t elapsed;

@@ -5,7 +5,6 @@
 #include "Direction.h"
 #include "GameState.h"
 #include "LevelData.h"
-#include "ResourceManager.h"
 
 namespace {
 std::string turnPicture(int n) { return "conveyor " + std::to_string(n) + " turn"; }
@@ -83,20 +82,6 @@ std::string switchPicture(const GameState& state, const BoardObject& sw)
 std::string beltPicture(const GameState& state, const BoardObject& belt)
 {
     return belt.isSwitch ? switchPicture(state, belt) : conveyorPicture(state.level, belt);
-}
-
-void placeSprite(const GameState& state, BoardObject& object)
-{
-    if (object.kind == Crate) {
-        const tovi::Vector2f p = boardToScreen(object.position);
-        object.sprite.setPosition(p.x, p.y - 5.0f);
-    } else if (object.kind == Truck && object.direction == 1) {
-        object.sprite.setPosition(boardToScreen(tovi::Vector2f(object.position.x, object.position.y + 1.0f)));
-    } else {
-        object.sprite.setPosition(boardToScreen(object.position));
-    }
-    if (object.kind == Conveyor)
-        object.sprite.setImage(&ResourceManager::instance().getImage(beltPicture(state, object)));
 }
 
 BoardObject* switchNear(const GameState& state, const tovi::Vector2f& point)

@@ -36,11 +36,6 @@ int hintSteps();
 // Whether the hint's blink is lit at a step: every other stretch of 20 steps.
 inline bool hintBlinkLit(int step) { return (step / 20) % 2 == 0; }
 
-// Puts the sprite where the object stands this frame (crates 5 pixels up,
-// trucks driving along -y one row down) and gives belts and switches their
-// picture of this frame.
-void placeSprite(const GameState& state, BoardObject& object);
-
 // The switch nearest to a screen point within 30 pixels, or null; ties go to the earlier switch.
 BoardObject* switchNear(const GameState& state, const tovi::Vector2f& point);
 

@@ -3,19 +3,15 @@
 
 #include <set>
 
-#include "Sprite.h"
 #include "Vector2f.h"
 
 enum ObjectKind { Conveyor = 0, Crate = 1, Gate = 2, GateBackground = 3, Truck = 4 };
 
 // A plain record with a kind number; the rules switch on the kind. Fields that
-// belong to one kind only are unused by the others.
+// belong to one kind only are unused by the others. What it looks like is the
+// board view's (BoardPictures.h).
 struct BoardObject {
     virtual ~BoardObject() = default;
-
-    // Picks the picture from kind, direction and colour and sets its origin.
-    // Call once, after the common fields are filled.
-    void setupSprite();
 
     int kind = Conveyor;
     // Board position in tiles: x is the column, y the row.
@@ -25,7 +21,6 @@ struct BoardObject {
     int colour = 0;
     // A cell's incoming or standing crate, or a crate's cell. Never owned.
     BoardObject* link = nullptr;
-    tovi::Sprite sprite;
 
     // Conveyor (and switch).
     bool isSwitch = false;
@@ -50,6 +45,3 @@ struct BoardObject {
 
 // Depth bias of a kind: 0 for belts, 6 for crates, 6.8 for gate fronts, 30 for trucks.
 float depthBias(int kind);
-
-// The point of an object's picture (width x height) that stands on its cell's place on screen.
-tovi::Vector2f spriteOrigin(int kind, int direction, float width, float height);

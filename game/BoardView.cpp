@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "Board.h"
 #include "BoardObject.h"
+#include "BoardPictures.h"
 #include "GameState.h"
 #include "RenderWindow.h"
 
@@ -32,19 +32,22 @@ void BoardView::draw(const GameState& state, const tovi::Sprite& background, tov
         overlay.drawn = false;
     nextOverlay = overlays.begin();
     covered.clear();
-    for (BoardObject* object : state.objects) {
+    std::size_t still = 0;
+    for (const BoardObject* object : state.objects) {
         if (cached && staysStill(*object)) {
-            const tovi::Rect place = object->sprite.getBounds();
+            // The cache holds, so the still objects come in the order they were kept.
+            const tovi::Sprite& sprite = stillSprites[still++];
+            const tovi::Rect place = sprite.getBounds();
             for (const tovi::Rect& area : covered) {
                 const tovi::Rect overlap = place.intersection(area);
                 if (!overlap.isEmpty())
-                    window.draw(object->sprite, overlap);
+                    window.draw(sprite, overlap);
             }
             continue;
         }
-        placeSprite(state, *object);
-        window.draw(object->sprite);
-        covered.push_back(object->sprite.getBounds());
+        const tovi::Sprite sprite = objectSprite(state, *object);
+        window.draw(sprite);
+        covered.push_back(sprite.getBounds());
     }
 }
 
@@ -104,15 +107,16 @@ void BoardView::rebuild(const GameState& state, const tovi::Sprite& background, 
     // Drawn on the screen and kept from there: the keyed pictures are only
     // ever drawn onto the screen, so SDL keeps their encoding for it.
     stillOrder.clear();
+    stillSprites.clear();
     overlays.clear();
     nextOverlay = overlays.end();
     screenArea = tovi::Rect(0, 0, state.screenWidth, state.screenHeight);
     window.draw(background);
-    for (BoardObject* object : state.objects) {
+    for (const BoardObject* object : state.objects) {
         if (!staysStill(*object))
             continue;
-        placeSprite(state, *object);
-        window.draw(object->sprite);
+        stillSprites.push_back(objectSprite(state, *object));
+        window.draw(stillSprites.back());
         stillOrder.push_back(object);
     }
     cached = window.capture(cache);

@@ -67,6 +67,8 @@ private:
     tovi::Rect backgroundPlace;
     tovi::Rect screenArea;
     std::vector<const BoardObject*> stillOrder;
+    // Their pictures, placed, in the same order.
+    std::vector<tovi::Sprite> stillSprites;
     // This frame's rectangles of everything drawn over the kept picture.
     std::vector<tovi::Rect> covered;
 

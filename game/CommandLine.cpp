@@ -11,6 +11,15 @@ int scaleOf(const std::string& text)
     return text[0] - '0';
 }
 
+// A whole number from 1 to MaxSpeed, nothing before or after it; 0 otherwise.
+int speedOf(const std::string& text)
+{
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos || text[0] == '0')
+        return 0;
+    const int speed = std::stoi(text);
+    return speed <= MaxSpeed ? speed : 0;
+}
+
 CommandLine refuse(const std::string& why)
 {
     CommandLine refused;
@@ -45,10 +54,28 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
             if (line.scale == 0)
                 return refuse("--scale takes a whole factor from 1 to " + std::to_string(MaxScale) + ", not \"" +
                               value + "\"");
+        } else if (argument == "--replay" || argument.rfind("--replay=", 0) == 0) {
+            const bool joined = argument != "--replay";
+            if (!joined && i + 1 == arguments.size())
+                return refuse("--replay needs the replay file to watch");
+            line.replay = joined ? argument.substr(9) : arguments[++i];
+            if (line.replay.empty())
+                return refuse("--replay needs the replay file to watch");
+        } else if (argument == "--speed" || argument.rfind("--speed=", 0) == 0) {
+            const bool joined = argument != "--speed";
+            if (!joined && i + 1 == arguments.size())
+                return refuse("--speed needs a whole factor from 1 to " + std::to_string(MaxSpeed));
+            const std::string value = joined ? argument.substr(8) : arguments[++i];
+            line.speed = speedOf(value);
+            if (line.speed == 0)
+                return refuse("--speed takes a whole factor from 1 to " + std::to_string(MaxSpeed) + ", not \"" +
+                              value + "\"");
         } else {
             return refuse("unknown option \"" + argument + "\"");
         }
     }
+    if (line.speed != 1 && line.replay.empty())
+        return refuse("--speed goes with --replay: it sets how fast a replay plays");
     return line;
 }
 
@@ -65,6 +92,9 @@ std::string usageText(const std::string& settingsPath)
         "  --windowed    play in a window\n"
         "  --scale N     show the 320x240 screen N times as large (1 to 8); by default\n"
         "                the largest whole factor that fits the screen\n"
+        "  --replay FILE watch the game recorded in FILE (docs/replays.md), then go on\n"
+        "                to the high score table\n"
+        "  --speed N     play the replay N times as fast (1 to 16)\n"
         "  --help        show this help and end\n"
         "  --version     show the version and end\n"
         "\n"
@@ -88,5 +118,8 @@ std::string usageText(const std::string& settingsPath)
         "                  " +
         settingsPath +
         "\n"
-        "  gamepad         beside it, your own gamepad layout (see README.md)\n";
+        "  gamepad         beside it, your own gamepad layout (see README.md)\n"
+        "  replays/        beside highscores.plh, the replay of every game in the table:\n"
+        "                  choose an entry there (Up, Down and Return, or a click) to\n"
+        "                  watch it\n";
 }

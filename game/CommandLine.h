@@ -12,11 +12,16 @@ struct CommandLine {
     bool fullscreen = false;
     // 1 to MaxScale from --scale; 0 when none was given.
     int scale = 0;
+    // The replay file to watch (--replay), "" for none, and how many times
+    // faster than normal it plays (--speed, 1 to MaxSpeed).
+    std::string replay;
+    int speed = 1;
     // Why the arguments were refused (Action::Refuse).
     std::string error;
 };
 
 constexpr int MaxScale = 8;
+constexpr int MaxSpeed = 16;
 
 // The arguments after the program's name. Later options win over earlier ones.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);

@@ -20,7 +20,6 @@ BoardObject* createCrate(GameState& state, const BoardObject& truck, BoardObject
     crate->position = truck.home;
     crate->direction = truck.direction;
     crate->colour = colours[static_cast<std::size_t>(playRandom().below(static_cast<int>(colours.size())))];
-    crate->setupSprite();
     // The pass that is running reaches it later in this same step.
     state.objects.push_back(crate);
     crate->link = cell;

@@ -21,7 +21,6 @@ void buildBoard(GameState& state)
             background->position = tile->position;
             background->direction = tile->direction;
             background->colour = tile->colour;
-            background->setupSprite();
             state.extras.push_back(background);
             state.objects.push_back(background);
 
@@ -31,7 +30,6 @@ void buildBoard(GameState& state)
             belt->direction = tile->direction;
             belt->isSwitch = false;
             belt->switchState = true;
-            belt->setupSprite();
             state.extras.push_back(belt);
             state.objects.push_back(belt);
         }

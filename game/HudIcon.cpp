@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "GameState.h"
-#include "Image.h"
-#include "ResourceManager.h"
+#include "HudLayout.h"
 
 void updateIcons(std::list<HudIcon*>& icons)
 {
     for (auto it = icons.begin(); it != icons.end();) {
         HudIcon* icon = *it;
         const tovi::Vector2f d = icon->target - icon->position;
-        if (icon->isStar && d.dot(d) < 100.0f) {
+        const bool star = icon->kind == IconKind::Star;
+        if (star && d.dot(d) < 100.0f) {
             delete icon;
             it = icons.erase(it);
             continue;
@@ -21,31 +21,29 @@ void updateIcons(std::list<HudIcon*>& icons)
         if (icon->hold > 0)
             --icon->hold;
         else
-            icon->velocity += d / (icon->isStar ? 500.0f : 100.0f);
-        icon->velocity *= icon->isStar ? 0.95f : 0.85f;
+            icon->velocity += d / (star ? 500.0f : 100.0f);
+        icon->velocity *= star ? 0.95f : 0.85f;
         icon->position += icon->velocity;
         if (std::fabs(icon->position.x - icon->target.x) < 0.5f && std::fabs(icon->position.y - icon->target.y) < 0.5f)
             icon->position = icon->target;
-        icon->sprite.setPosition(icon->position);
         ++it;
     }
 }
 
 void addLifeSlots(GameState& state)
 {
-    tovi::Image& picture = ResourceManager::instance().getImage("life shadow");
     for (int k = 0; k < Lives; ++k) {
         HudIcon* slot = new HudIcon;
-        slot->sprite.setImage(&picture);
-        slot->sprite.setOrigin(static_cast<float>(picture.getWidth() / 2), static_cast<float>(picture.getHeight()));
-        slot->isStar = false;
+        slot->kind = IconKind::LifeSlot;
         slot->hold = 0;
         slot->velocity = tovi::Vector2f(0.0f, 0.0f);
         slot->position = tovi::Vector2f(lifeSlotX(state, k), static_cast<float>(state.screenHeight));
         slot->target = slot->position;
-        slot->sprite.setPosition(slot->position);
         state.icons.push_back(slot);
     }
 }
 
-float lifeSlotX(const GameState& state, int slot) { return static_cast<float>(state.screenWidth - 100 + 18 * slot); }
+float lifeSlotX(const GameState& state, int slot)
+{
+    return static_cast<float>(state.screenWidth - LifeSlotsFromRight + LifeSlotSpacing * slot);
+}

@@ -3,13 +3,24 @@
 
 #include <list>
 
-#include "Sprite.h"
 #include "Vector2f.h"
 
 struct GameState;
 
+enum class IconKind {
+    // An empty place for a lost life, along the bottom right.
+    LifeSlot,
+    // A lost life, flying to its slot.
+    LifeMarker,
+    // A score star, flying to the score text; it vanishes on arrival.
+    Star,
+};
+
+// What it looks like is the board view's (BoardPictures.h).
 struct HudIcon {
     virtual ~HudIcon() = default;
+
+    IconKind kind = IconKind::LifeSlot;
 
     tovi::Vector2f position;
     tovi::Vector2f target;
@@ -17,9 +28,6 @@ struct HudIcon {
     tovi::Vector2f velocity;
     // Steps to wait before it starts to fly.
     int hold = 0;
-    // Stars vanish on arrival and swing on a softer spring.
-    bool isStar = false;
-    tovi::Sprite sprite;
 };
 
 // Moves every icon one step along its spring; stars that arrived are destroyed.

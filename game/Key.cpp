@@ -1,20 +1,8 @@
 #include "Key.h"
 
-namespace {
-tovi::Vector2f sizeOf(KeyType type)
-{
-    switch (type) {
-    case KeyType::Normal: return tovi::Vector2f(28.0f, 28.0f);
-    case KeyType::Backspace: return tovi::Vector2f(50.0f, 28.0f);
-    case KeyType::Return: return tovi::Vector2f(73.0f, 28.0f);
-    case KeyType::Space: return tovi::Vector2f(178.0f, 28.0f);
-    }
-    return tovi::Vector2f();
-}
-}  // namespace
-
 Key::Key(char character_, float x, float y, KeyType type_, const std::string& neighbours_)
-    : position(x, y), size(sizeOf(type_)), character(character_), type(type_), neighbours(neighbours_)
+    : position(x, y), size(static_cast<float>(keyWidth(type_)), static_cast<float>(KeyHeight)), character(character_),
+      type(type_), neighbours(neighbours_)
 {
 }
 

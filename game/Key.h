@@ -3,14 +3,13 @@
 
 #include <string>
 
+#include "KeyboardLayout.h"
 #include "Vector2f.h"
-
-enum class KeyType : int { Normal = 0, Backspace = 1, Return = 2, Space = 3 };
 
 class Key {
 public:
-    static constexpr char Erase = 0x08;
-    static constexpr char Finish = 0x0A;
+    static constexpr char Erase = EraseCharacter;
+    static constexpr char Finish = FinishCharacter;
 
     // neighbours holds the characters of the keys to the right, up, left and
     // down, indexed by direction (0 right, 1 up, 2 left, 3 down).

@@ -3,54 +3,12 @@
 #include <cctype>
 
 #include "Application.h"
+#include "KeyboardLayout.h"
 #include "ResourceManager.h"
 
 namespace {
 
 using tovi::Button;
-
-struct KeyLayout {
-    char character;
-    float x;
-    float y;
-    KeyType type;
-    // Right, up, left, down.
-    const char* neighbours;
-};
-
-// The picture "keyboard" shows the keys at exactly these places. Lookups take
-// the first match in this order.
-const KeyLayout Layout[] = {
-    {'Q', 12, 120, KeyType::Normal, "WQQA"},
-    {'W', 42, 120, KeyType::Normal, "EWQS"},
-    {'E', 72, 120, KeyType::Normal, "REWD"},
-    {'R', 102, 120, KeyType::Normal, "TREF"},
-    {'T', 132, 120, KeyType::Normal, "YTRG"},
-    {'Y', 162, 120, KeyType::Normal, "UYTH"},
-    {'U', 192, 120, KeyType::Normal, "IUYJ"},
-    {'I', 222, 120, KeyType::Normal, "OIUK"},
-    {'O', 252, 120, KeyType::Normal, "POIL"},
-    {'P', 282, 120, KeyType::Normal, "PPOL"},
-    {'A', 27, 150, KeyType::Normal, "SQAZ"},
-    {'S', 57, 150, KeyType::Normal, "DWAX"},
-    {'D', 87, 150, KeyType::Normal, "FESC"},
-    {'F', 117, 150, KeyType::Normal, "GRDV"},
-    {'G', 147, 150, KeyType::Normal, "HTFB"},
-    {'H', 177, 150, KeyType::Normal, "JYGN"},
-    {'J', 207, 150, KeyType::Normal, "KUHM"},
-    {'K', 237, 150, KeyType::Normal, "LIJM"},
-    {'L', 267, 150, KeyType::Normal, "LOK\x08"},
-    {'Z', 42, 180, KeyType::Normal, "XAZ "},
-    {'X', 72, 180, KeyType::Normal, "CSZ "},
-    {'C', 102, 180, KeyType::Normal, "VDX "},
-    {'V', 132, 180, KeyType::Normal, "BFC "},
-    {'B', 162, 180, KeyType::Normal, "NGV "},
-    {'N', 192, 180, KeyType::Normal, "MHB "},
-    {'M', 222, 180, KeyType::Normal, "\x08JN\n"},
-    {Key::Erase, 252, 180, KeyType::Backspace, "\x08LM\n"},
-    {Key::Finish, 237, 210, KeyType::Return, "\n\x08 \n"},
-    {' ', 57, 210, KeyType::Space, "\nBZ "},
-};
 
 // Direction numbers of the pad buttons; a later one wins when several are held.
 const Button Directions[] = {Button::Right, Button::Up, Button::Left, Button::Down};
@@ -66,8 +24,9 @@ Keyboard::Keyboard(int maxLength_)
       done(false), active(false), slideOffset(static_cast<float>(tovi::Application::instance().getHeight())),
       selectedKey(nullptr), click(&ResourceManager::instance().getSoundBuffer("click"))
 {
-    for (const KeyLayout& key : Layout)
-        keys.emplace_back(new Key(key.character, key.x, key.y, key.type, key.neighbours));
+    for (const KeyLayout& key : KeyboardLayout)
+        keys.emplace_back(
+            new Key(key.character, static_cast<float>(key.x), static_cast<float>(key.y), key.type, key.neighbours));
 }
 
 Keyboard::~Keyboard()

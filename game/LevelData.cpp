@@ -43,7 +43,6 @@ BoardObject* makeTileObject(const TileCode& code, int k, const LevelFile& file, 
         object->cratesLeft = file.cratesPerTruck;
         object->cratesPerTruck = file.cratesPerTruck;
     }
-    object->setupSprite();
     return object;
 }
 

@@ -288,6 +288,8 @@ bool readInteger(const std::string& text, int& value)
     return true;
 }
 
+std::string levelFilePath(int number) { return "levels/" + std::to_string(number) + ".lvl"; }
+
 LevelFile readLevelFile(const std::string& path)
 {
     LevelFile file;

@@ -62,6 +62,9 @@ struct LevelFile {
     std::vector<LevelProblem> warnings;
 };
 
+// Where the game looks for the level of that number: "levels/" + number + ".lvl".
+std::string levelFilePath(int number);
+
 // Reads the file at path and checks it against the rules of levels/README.md.
 // Creates no object.
 LevelFile readLevelFile(const std::string& path);

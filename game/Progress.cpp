@@ -3,15 +3,16 @@
 #include <limits>
 #include <sstream>
 
+#include "Application.h"
 #include "AtomicFile.h"
+#include "GameState.h"
+#include "Platform.h"
 #include "RegularFile.h"
-#include "Storage.h"
 
 namespace {
 
-// Crates a level can deliver, and lives a level starts with.
+// Crates a level can deliver.
 constexpr int MaxCrates = 1000000;
-constexpr int MaxLives = 5;
 
 // A whole non-negative decimal number up to limit, nothing else; false otherwise.
 bool parseNumber(const std::string& text, std::int64_t limit, std::int64_t& value)
@@ -53,7 +54,7 @@ void save()
 {
     if (fileRefused())
         return;
-    const std::string path = tovi::Storage::path(Progress::FileName);
+    const std::string path = tovi::Application::instance().getPlatform().dataPath(Progress::FileName);
     Progress onDisk;
     const Progress::FileState state = onDisk.read(path);
     if (state == Progress::FileState::Unreadable) {
@@ -67,7 +68,7 @@ void save()
     if (state == Progress::FileState::Read && merged == onDisk)
         return;
     if (merged.write(path))
-        tovi::Storage::written();
+        tovi::Application::instance().getPlatform().written();
 }
 
 }  // namespace
@@ -139,7 +140,7 @@ void Progress::addLine(const std::string& line)
     // Every part of a result must be there and make sense, or the line is skipped.
     if (field("level", MaxLevel, level) && level >= 1 &&
         field("score", std::numeric_limits<std::int32_t>::max(), score) && field("crates", MaxCrates, crates) &&
-        field("lives", MaxLives, lives) && lives >= 1) {
+        field("lives", Lives, lives) && lives >= 1) {
         LevelResult result;
         result.score = static_cast<std::int32_t>(score);
         result.crates = static_cast<int>(crates);
@@ -198,7 +199,8 @@ Progress& runProgress()
 const Progress& loadProgress()
 {
     Progress onDisk;
-    if (onDisk.read(tovi::Storage::path(Progress::FileName)) == Progress::FileState::Unreadable)
+    if (onDisk.read(tovi::Application::instance().getPlatform().dataPath(Progress::FileName)) ==
+        Progress::FileState::Unreadable)
         fileRefused() = true;
     else
         runProgress().merge(onDisk);

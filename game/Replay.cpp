@@ -379,18 +379,12 @@ bool Parser::parse()
 
 }  // namespace
 
-bool ReplayInput::operator==(const ReplayInput& other) const
-{
-    return buttons == other.buttons && pointerX == other.pointerX && pointerY == other.pointerY &&
-        pointerDown == other.pointerDown && focusLost == other.focusLost && typed == other.typed;
-}
-
 bool LevelDigest::operator==(const LevelDigest& other) const
 {
     return number == other.number && present == other.present && digest == other.digest;
 }
 
-void Replay::append(const ReplayInput& input)
+void Replay::append(const tovi::InputRecord& input)
 {
     if (!runs.empty() && runs.back().input == input && runs.back().count < MaxReplaySteps) {
         ++runs.back().count;
@@ -449,7 +443,7 @@ std::string serialiseReplay(const Replay& replay)
     text += "steps " + std::to_string(replay.steps()) + "\n";
     text += "runs " + std::to_string(replay.runs.size()) + "\n";
     for (const ReplayRun& run : replay.runs) {
-        const ReplayInput& input = run.input;
+        const tovi::InputRecord& input = run.input;
         text += std::to_string(run.count) + " " + hex(input.buttons, 4) + " " + std::to_string(input.pointerX) + " " +
             std::to_string(input.pointerY) + " ";
         text += input.pointerDown ? (input.focusLost ? "df" : "d") : (input.focusLost ? "f" : "-");
@@ -488,7 +482,7 @@ bool readReplay(const std::string& path, Replay& replay, std::string& error)
     return parseReplay(bytes, replay, error);
 }
 
-bool checkLevels(const Replay& replay, const std::function<std::string(int)>& levelPath, std::string& error)
+bool compareLevels(const Replay& replay, const std::function<std::string(int)>& levelPath, std::string& error)
 {
     for (const LevelDigest& recorded : replay.levels) {
         const std::string path = levelPath(recorded.number);
@@ -504,7 +498,7 @@ bool checkLevels(const Replay& replay, const std::function<std::string(int)>& le
     return true;
 }
 
-bool ReplayCursor::next(ReplayInput& input)
+bool ReplayCursor::next(tovi::InputRecord& input)
 {
     const std::vector<ReplayRun>& runs = replay->runs;
     while (run < runs.size() && used >= runs[run].count) {

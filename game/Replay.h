@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "InputRecord.h"
 #include "Random.h"
 
 // The format written; a file of another version is refused (docs/replays.md).
@@ -20,26 +21,9 @@ constexpr std::uint64_t MaxReplaySteps = 100ull * 3600 * 100;
 // Bytes typed in one step, at most; far more than any hand types in 10 ms.
 constexpr std::size_t MaxTypedBytes = 64;
 
-// What the game scene read in one update step.
-struct ReplayInput {
-    // The Button mask held.
-    std::uint16_t buttons = 0;
-    // The pointer, in screen pixels.
-    int pointerX = 0;
-    int pointerY = 0;
-    bool pointerDown = false;
-    // The window lost the focus in this step.
-    bool focusLost = false;
-    // The characters typed in this step, as bytes.
-    std::string typed;
-
-    bool operator==(const ReplayInput& other) const;
-    bool operator!=(const ReplayInput& other) const { return !(*this == other); }
-};
-
 // count steps in a row with the same input.
 struct ReplayRun {
-    ReplayInput input;
+    tovi::InputRecord input;
     std::uint32_t count = 0;
 };
 
@@ -71,7 +55,7 @@ struct Replay {
     std::vector<ReplayRun> runs;
 
     // Adds one step's input, extending the last run when it is the same.
-    void append(const ReplayInput& input);
+    void append(const tovi::InputRecord& input);
     // Steps recorded in all.
     std::uint64_t steps() const;
 };
@@ -96,7 +80,7 @@ bool readReplay(const std::string& path, Replay& replay, std::string& error);
 
 // False, with a plain message naming the first level that differs, when a
 // level the replay was played on is not the one at levelPath(number) now.
-bool checkLevels(const Replay& replay, const std::function<std::string(int)>& levelPath, std::string& error);
+bool compareLevels(const Replay& replay, const std::function<std::string(int)>& levelPath, std::string& error);
 
 // Hands out a replay's inputs one step after the other.
 class ReplayCursor {
@@ -105,7 +89,7 @@ public:
     virtual ~ReplayCursor() = default;
 
     // The next step's input; false when every step has been handed out.
-    bool next(ReplayInput& input);
+    bool next(tovi::InputRecord& input);
     bool atEnd() const;
     std::uint64_t getStep() const { return step; }
 

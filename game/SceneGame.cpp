@@ -5,10 +5,14 @@
 
 #include "Application.h"
 #include "Board.h"
+#include "BoardPictures.h"
 #include "Button.h"
+#include "GameRecording.h"
+#include "HudLayout.h"
 #include "Image.h"
 #include "LevelData.h"
-#include "MessageQueue.h"
+#include "LevelFile.h"
+#include "Messages.h"
 #include "Music.h"
 #include "Progress.h"
 #include "RenderWindow.h"
@@ -67,18 +71,26 @@ void SceneGame::load()
     MessageQueue& queue = MessageQueue::instance();
     while (queue.hasMessages(Channel::Game)) {
         const Message message = queue.front(Channel::Game);
-        if (message.getKind() == MessageKind::Level) {
+        if (message.is(GameMessage::Level)) {
             state.levelNumber = message.getValue();
             // Of several, the last one counts, as for the score.
-            path = "levels/" + std::to_string(message.getValue()) + ".lvl";
-        } else if (message.getKind() == MessageKind::Score) {
+            path = levelFilePath(message.getValue());
+        } else if (message.is(GameMessage::Score)) {
             state.score = message.getValue();
-        } else if (message.getKind() == MessageKind::Practice) {
+        } else if (message.is(GameMessage::Practice)) {
             practice = true;
         }
         queue.pop(Channel::Game);
     }
     startScore = state.score;
+
+    // A whole game starts at level 1 with no score; every level it looks for
+    // is part of its record (a replay watched in its place plays the same way).
+    GameRecording& recording = GameRecording::instance();
+    if (!practice && state.levelNumber == 1 && state.score == 0)
+        recording.beginGame();
+    if (!practice)
+        recording.noteLevel(state.levelNumber, path);
 
     LevelData fresh;
     loadLevelFile(fresh, path);
@@ -86,7 +98,8 @@ void SceneGame::load()
     if (state.level.tiles.empty()) {
         // No such level: the game is over, and the switch is handled in this same message drain.
         leave(PracticeOutcome::Quit);
-    } else if (!practice) {
+    } else if (!practice && !recording.isWatching()) {
+        // A watched replay opens no level to the player.
         reachLevel(state.levelNumber);
     }
     buildBoard(state);
@@ -96,14 +109,15 @@ void SceneGame::load()
     const float pauseHeight = static_cast<float>(pause->getHeight());
     pauseButton = tovi::Sprite(pause);
     pauseButton.setOrigin(pauseWidth / 2.0f, pauseHeight / 2.0f);
-    pauseButton.setPosition(width - pauseWidth / 2.0f - 5.0f, pauseHeight / 2.0f + 5.0f);
+    pauseButton.setPosition(width - pauseWidth / 2.0f - ButtonMargin, pauseHeight / 2.0f + ButtonMargin);
 
     tovi::Image* quitPicture = picture("button quit");
     const float quitWidth = static_cast<float>(quitPicture->getWidth());
     const float quitHeight = static_cast<float>(quitPicture->getHeight());
     quitButton = tovi::Sprite(quitPicture);
     quitButton.setOrigin(quitWidth / 2.0f, quitHeight / 2.0f);
-    quitButton.setPosition(width - pauseWidth - quitWidth / 2.0f - 10.0f, quitHeight / 2.0f + 5.0f);
+    quitButton.setPosition(width - pauseWidth - quitWidth / 2.0f - 2.0f * ButtonMargin,
+                           quitHeight / 2.0f + ButtonMargin);
     dropOverlay();
 
     background = tovi::Sprite(picture("level"));
@@ -148,7 +162,7 @@ void SceneGame::load()
     endTimer = 0;
 
     scoreText.setSize(Medium);
-    scoreText.setPosition(5.0f, height - 23.0f);
+    scoreText.setPosition(ScoreLeft, height - ScoreRise);
     state.scoreEnd = scoreText.getPosition() + tovi::Vector2f(static_cast<float>(scoreText.getWidth()), 0.0f);
 
     ResourceManager::instance().getMusic(MusicName).play();
@@ -164,6 +178,8 @@ void SceneGame::unload()
 
 void SceneGame::update()
 {
+    if (!practice)
+        GameRecording::instance().noteStep(tovi::Application::instance().getInput());
     if (isLevelFailed(state) && !isEnding())
         beginEnding(Outcome::Failed);
 
@@ -203,7 +219,7 @@ void SceneGame::update()
         result.score = state.score - startScore;
         result.crates = state.deliveredCount;
         result.lives = Lives - state.lostCount;
-        newBest = recordWin(state.levelNumber, result);
+        newBest = !GameRecording::instance().isWatching() && recordWin(state.levelNumber, result);
         beginEnding(Outcome::Won);
     }
 }
@@ -340,6 +356,8 @@ void SceneGame::moveCursor()
 void SceneGame::beginEnding(Outcome how)
 {
     outcome = how;
+    if (!practice)
+        GameRecording::instance().noteLevelEnd(state);
     // Leaving shows nothing: the quit button's press is all the player sees.
     endPhase = how == Outcome::Quit ? EndPhase::Shown : EndPhase::Begun;
     endTimer = how == Outcome::Quit ? QuitWait : stepsOf(EndWait);
@@ -364,8 +382,8 @@ void SceneGame::runEndSequence()
         leave(newBest ? PracticeOutcome::NewBest : PracticeOutcome::Won);
     } else {
         queue.push(Channel::Application, Message::changeScene("game"));
-        queue.push(Channel::Game, Message::level(state.levelNumber + 1));
-        queue.push(Channel::Game, Message::score(state.score));
+        queue.push(Channel::Game, Message::of(GameMessage::Level, state.levelNumber + 1));
+        queue.push(Channel::Game, Message::of(GameMessage::Score, state.score));
     }
 }
 
@@ -373,15 +391,18 @@ void SceneGame::leave(PracticeOutcome how)
 {
     MessageQueue& queue = MessageQueue::instance();
     if (!practice) {
+        // A watched replay goes back where it was started from instead.
+        if (GameRecording::instance().endGame(state.score, state.levelNumber, Lives - state.lostCount))
+            return;
         queue.push(Channel::Application, Message::changeScene("highscore"));
-        queue.push(Channel::Highscore, Message::finalScore(state.score));
+        queue.push(Channel::Highscore, Message::of(GameMessage::FinalScore, state.score));
         return;
     }
     // Practice scores never reach the table: the level select shows them instead.
     queue.push(Channel::Application, Message::changeScene("levels"));
-    queue.push(Channel::Levels, Message::level(state.levelNumber));
-    queue.push(Channel::Levels, Message::score(state.score - startScore));
-    queue.push(Channel::Levels, Message::outcome(static_cast<int>(how)));
+    queue.push(Channel::Levels, Message::of(GameMessage::Level, state.levelNumber));
+    queue.push(Channel::Levels, Message::of(GameMessage::Score, state.score - startScore));
+    queue.push(Channel::Levels, Message::of(GameMessage::Outcome, static_cast<int>(how)));
 }
 
 void SceneGame::setPaused(bool p)
@@ -429,8 +450,7 @@ void SceneGame::draw()
     tovi::RenderWindow& window = tovi::Application::instance().getWindow();
     boardView.draw(state, background, window);
     for (HudIcon* icon : state.icons) {
-        icon->sprite.setPosition(icon->position);
-        boardView.drawOver(icon->sprite, window);
+        boardView.drawOver(iconSprite(*icon), window);
     }
 
     if (!paused) {

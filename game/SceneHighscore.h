@@ -7,6 +7,7 @@
 
 #include "HighscoreTable.h"
 #include "Keyboard.h"
+#include "Replay.h"
 #include "Scene.h"
 #include "Sound.h"
 #include "Sprite.h"
@@ -35,9 +36,22 @@ public:
     int getBlinkTimer() const { return blinkTimer; }
     // False while the new name is in a dark phase of its blinking.
     bool isNewEntryVisible() const { return (blinkTimer / 60) % 2 == 0; }
+    // The replay of each shown row that can be watched, "" for a row without
+    // one (or whose replay was made with other levels).
+    const std::vector<std::string>& getReplays() const { return replays; }
+    // The row chosen to watch, -1 for none.
+    int getChosenRow() const { return chosenRow; }
+    // The row under a screen point, -1 for none.
+    static int rowAt(float x, float y);
 
 private:
     void finishNaming();
+    // Which rows have a replay that can be played on the levels installed now.
+    void findWatchable();
+    // Up and Down move the choice among the rows that can be watched.
+    void moveChoice(int step);
+    // Plays the row's replay; false when it cannot be read.
+    bool watchRow(int row);
 
     bool buttonLatch;
     std::unique_ptr<Keyboard> keyboard;
@@ -53,4 +67,10 @@ private:
     std::vector<std::unique_ptr<Text>> rows;
     tovi::Sprite background;
     int blinkTimer;
+    std::vector<std::string> replays;
+    int chosenRow;
+    bool directionLatch;
+    tovi::Sprite rowHighlight;
+    // The game just ended, kept with the name entered for it.
+    std::unique_ptr<Replay> newReplay;
 };

@@ -8,7 +8,7 @@
 #include "GameState.h"
 #include "HighscoreTable.h"
 #include "LevelData.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "Random.h"
 #include "RegularFile.h"
 #include "ResourceManager.h"
@@ -92,11 +92,11 @@ void SceneLevels::load()
     MessageQueue& queue = MessageQueue::instance();
     while (queue.hasMessages(Channel::Levels)) {
         const Message& message = queue.front(Channel::Levels);
-        if (message.getKind() == MessageKind::Level)
+        if (message.is(GameMessage::Level))
             practised = message.getValue();
-        else if (message.getKind() == MessageKind::Score)
+        else if (message.is(GameMessage::Score))
             practisedScore = message.getValue();
-        else if (message.getKind() == MessageKind::Outcome)
+        else if (message.is(GameMessage::Outcome))
             outcome = static_cast<PracticeOutcome>(message.getValue());
         queue.pop(Channel::Levels);
     }
@@ -166,9 +166,9 @@ void SceneLevels::play(int level)
         return;
     MessageQueue& queue = MessageQueue::instance();
     queue.push(Channel::Application, Message::changeScene("game"));
-    queue.push(Channel::Game, Message::level(level));
-    queue.push(Channel::Game, Message::score(0));
-    queue.push(Channel::Game, Message::practice());
+    queue.push(Channel::Game, Message::of(GameMessage::Level, level));
+    queue.push(Channel::Game, Message::of(GameMessage::Score, 0));
+    queue.push(Channel::Game, Message::of(GameMessage::Practice));
     ResourceManager::instance().getMusic("menu").stop();
 }
 

@@ -1,7 +1,7 @@
 #include "SceneMenu.h"
 
 #include "Application.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "ResourceManager.h"
 
 namespace {
@@ -98,8 +98,8 @@ void SceneMenu::confirm(int item)
     switch (item) {
     case Play:
         queue.push(Channel::Application, Message::changeScene("game"));
-        queue.push(Channel::Game, Message::level(1));
-        queue.push(Channel::Game, Message::score(0));
+        queue.push(Channel::Game, Message::of(GameMessage::Level, 1));
+        queue.push(Channel::Game, Message::of(GameMessage::Score, 0));
         ResourceManager::instance().getMusic("menu").stop();
         break;
     case Levels: queue.push(Channel::Application, Message::changeScene("levels")); break;

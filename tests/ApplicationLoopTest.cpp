@@ -41,7 +41,7 @@ struct ManualClock {
     explicit ManualClock(std::uint32_t start = 5000) : ms(start)
     {
         harness::app();
-        tovi::Timer::setClock([this] { return ms; });
+        harness::setClock([this] { return ms; });
         harness::start();
         tovi::Application::instance().changeScene("loop probe");
         ProbeScene::log().clear();

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "MediaCatalogue.h"
 #include "Music.h"
 #include "ResourceManager.h"
 #include "SoundBuffer.h"
@@ -23,7 +24,7 @@ std::streamoff fileSize(const std::string& path)
 TEST(AudioMedia, EffectsLoadWithoutConversion)
 {
     harness::app();
-    for (const ResourceManager::FileEntry& entry : ResourceManager::soundCatalogue()) {
+    for (const ResourceManager::FileEntry& entry : mediaCatalogue().sounds) {
         tovi::SoundBuffer buffer;
         ASSERT_TRUE(buffer.load(entry.file)) << entry.name << ": " << entry.file;
         EXPECT_EQ(static_cast<std::streamoff>(buffer.getChunk()->alen), fileSize(entry.file) - WaveHeaderBytes)
@@ -34,7 +35,7 @@ TEST(AudioMedia, EffectsLoadWithoutConversion)
 TEST(AudioMedia, MusicTracksOpen)
 {
     harness::app();
-    for (const ResourceManager::FileEntry& entry : ResourceManager::musicCatalogue()) {
+    for (const ResourceManager::FileEntry& entry : mediaCatalogue().music) {
         tovi::Music music;
         EXPECT_TRUE(music.load(entry.file)) << entry.name << ": " << entry.file;
     }

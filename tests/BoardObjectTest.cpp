@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "BoardObject.h"
+#include "BoardPictures.h"
 #include "Direction.h"
+#include "GameState.h"
 #include "Image.h"
 #include "ResourceManager.h"
 #include "support/Harness.h"
@@ -12,10 +14,10 @@
 
 namespace {
 
-// Each object shows its catalogue picture, standing on its cell: drawn at
-// the cell's place, the picture ends at the lower corner of the cell's
-// diamond (40 x 20 pixels), and belts and gate floors show across its middle.
-TEST(BoardObject, SetupSpritePicksTheCataloguePictureStandingOnItsCell)
+// Each object shows its catalogue picture, standing on its cell: the picture
+// ends at the lower corner of the cell's diamond (40 x 20 pixels; a crate
+// rides 5 pixels above it), and belts and gate floors show across its middle.
+TEST(BoardPictures, ObjectsShowTheirCataloguePictureStandingOnTheirCell)
 {
     harness::app();
     const struct {
@@ -35,24 +37,26 @@ TEST(BoardObject, SetupSpritePicksTheCataloguePictureStandingOnItsCell)
         {GateBackground, 0, Green, "gate bg 0 green"},
     };
     ResourceManager& media = ResourceManager::instance();
-    const tovi::Vector2f cell(160.0f, 120.0f);
+    // Cell (9, 9) of an empty board is at (160, 120) on the screen.
+    const GameState state;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
         BoardObject object;
         object.kind = c.kind;
         object.direction = c.direction;
         object.colour = c.colour;
-        object.setupSprite();
+        object.position = tovi::Vector2f(9.0f, 9.0f);
+        const tovi::Sprite sprite = objectSprite(state, object);
         tovi::Image& expected = media.getImage(c.picture);
         EXPECT_NE(&expected, &media.getImage("dummy")) << "not in the catalogue";
-        EXPECT_EQ(object.sprite.getImage(), &expected);
-        object.sprite.setPosition(cell);
-        const tovi::Rect bounds = object.sprite.getBounds();
-        EXPECT_EQ(bounds.y + bounds.h, 130) << "the picture should end at the diamond's lower corner";
+        EXPECT_EQ(sprite.getImage(), &expected);
+        const tovi::Rect bounds = sprite.getBounds();
+        EXPECT_EQ(bounds.y + bounds.h, c.kind == Crate ? 125 : 130)
+            << "the picture should end at the diamond's lower corner";
         if (c.kind != Conveyor && c.kind != GateBackground)
             continue;
         screen::fill(200, 40, 200);
-        harness::app().getWindow().draw(object.sprite);
+        harness::app().getWindow().draw(sprite);
         const std::uint16_t empty = screen::mapped(200, 40, 200);
         for (const auto& [dx, dy] : {std::pair{0, 0}, {0, -6}, {0, 6}})
             EXPECT_NE(screen::pixel(160 + dx, 120 + dy), empty)
@@ -63,17 +67,18 @@ TEST(BoardObject, SetupSpritePicksTheCataloguePictureStandingOnItsCell)
 // A truck stands on its bay: whichever way it comes in, its picture reaches
 // down to its cell, and the one that comes from the left stands half a cell
 // further on, at its home.
-TEST(BoardObject, TruckPicturesStandOnTheirBay)
+TEST(BoardPictures, TruckPicturesStandOnTheirBay)
 {
     harness::app();
     for (int direction : {0, 1}) {
         BoardObject truck;
         truck.kind = Truck;
         truck.direction = direction;
-        truck.setupSprite();
-        EXPECT_EQ(truck.sprite.getImage(), &ResourceManager::instance().getImage("truck " + std::to_string(direction)));
-        truck.sprite.setPosition(160.0f, 120.0f);
-        const tovi::Rect bounds = truck.sprite.getBounds();
+        tovi::Sprite sprite = objectSprite(GameState(), truck);
+        EXPECT_EQ(sprite.getImage(), &ResourceManager::instance().getImage("truck " + std::to_string(direction)));
+        // Where the bay's cell is on the screen.
+        sprite.setPosition(160.0f, 120.0f);
+        const tovi::Rect bounds = sprite.getBounds();
         EXPECT_GE(bounds.y + bounds.h, 130) << direction;
         EXPECT_LE(bounds.x, 160 - 20) << direction;
     }

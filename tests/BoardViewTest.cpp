@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "Board.h"
+#include "BoardPictures.h"
 #include "BoardView.h"
 #include "DepthOrder.h"
+#include "Direction.h"
 #include "GameState.h"
 #include "HudIcon.h"
 #include "Image.h"
@@ -32,7 +34,11 @@
 // pixel for pixel, what drawing everything in full shows.
 namespace {
 
-tovi::Sprite levelBackground() { return tovi::Sprite(&ResourceManager::instance().getImage("level")); }
+tovi::Sprite levelBackground()
+{
+    harness::app();
+    return tovi::Sprite(&ResourceManager::instance().getImage("level"));
+}
 
 // The plain way: the background, then every object in list order, each placed
 // and given its picture of this frame.
@@ -40,10 +46,8 @@ void drawInFull(const GameState& state, const tovi::Sprite& background)
 {
     tovi::RenderWindow& window = harness::app().getWindow();
     window.draw(background);
-    for (BoardObject* object : state.objects) {
-        placeSprite(state, *object);
-        window.draw(object->sprite);
-    }
+    for (const BoardObject* object : state.objects)
+        window.draw(objectSprite(state, *object));
 }
 
 // "" when the two frames are equal, else how many pixels differ and where the first is.
@@ -83,7 +87,7 @@ void drawFrameInFull(const SceneGame& game)
     const GameState& state = game.getState();
     drawInFull(state, levelBackground());
     for (const HudIcon* icon : state.icons)
-        window.draw(icon->sprite);
+        window.draw(iconSprite(*icon));
     window.draw(game.getPauseButton());
     if (game.isPaused())
         window.draw(game.getQuitButton());
@@ -285,11 +289,11 @@ TEST_F(BoardViewTest, DrawsTheStillPartOnceAndWhatMovesOverAndUnderIt)
     const std::vector<std::uint16_t> first = screen::snapshot();
     BoardObject* gate = objectOf(Gate, 12, 7);
     ASSERT_NE(gate, nullptr);
-    tovi::Image* blue = gate->sprite.getImage();
-    gate->sprite.setImage(&ResourceManager::instance().getImage("gate 0 red"));
+    const int blue = gate->colour;
+    gate->colour = Red;
     view.draw(board.state, background, harness::app().getWindow());
     EXPECT_EQ(difference(screen::snapshot(), first), "") << "the still part was drawn again";
-    gate->sprite.setImage(blue);
+    gate->colour = blue;
 
     board.placeCrate(12, 7, 4);
     board.placeCrate(11, 7, 1);
@@ -324,8 +328,7 @@ TEST_F(BoardViewTest, FollowsTheOrderOfTheListAndANewBoard)
     // same order: as if so, the gate turns red with the board's generation.
     BoardObject* gate = objectOf(Gate, 12, 7);
     ASSERT_NE(gate, nullptr);
-    gate->colour = 4;
-    gate->setupSprite();
+    gate->colour = Red;
     ++board.state.boardGeneration;
     EXPECT_EQ(compare(), "");
     EXPECT_NE(difference(screen::snapshot(), other), "");
@@ -373,7 +376,7 @@ TEST_F(BoardViewTest, KeepsWhatAStillSpriteOverTheBoardMakes)
     BoardObject* crate = board.placeCrate(11, 7, 2);
     sortForDrawing();
     EXPECT_EQ(difference(frame(), frameInFull()), "");
-    EXPECT_FALSE(crate->sprite.getBounds().intersection(pane.getBounds()).isEmpty());
+    EXPECT_FALSE(objectSprite(board.state, *crate).getBounds().intersection(pane.getBounds()).isEmpty());
     // Moved, it is another sprite, blended until it stands still again.
     pane.setPosition(pane.getPosition() + tovi::Vector2f(0.0f, 60.0f));
     for (int k = 0; k < 3; ++k)

@@ -55,11 +55,48 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesAnythingElse)
     }
 }
 
+TEST(CommandLine, ReadsTheReplayToWatchAndItsSpeed)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+        const char* replay;
+        int speed;
+    };
+    const Case cases[] = {
+        {{"--replay", "game.txt"}, Action::Play, "game.txt", 1},
+        {{"--replay=a b.txt", "--speed", "16"}, Action::Play, "a b.txt", 16},
+        {{"--speed=4", "--replay", "--speed"}, Action::Play, "--speed", 4},
+        {{"--replay"}, Action::Refuse, "", 1},
+        {{"--replay="}, Action::Refuse, "", 1},
+        {{"--replay", "x", "--speed"}, Action::Refuse, "", 1},
+        {{"--replay", "x", "--speed", "0"}, Action::Refuse, "", 1},
+        {{"--replay", "x", "--speed", "17"}, Action::Refuse, "", 1},
+        {{"--replay", "x", "--speed", "08"}, Action::Refuse, "", 1},
+        {{"--replay", "x", "--speed", "2.5"}, Action::Refuse, "", 1},
+        {{"--speed", "2"}, Action::Refuse, "", 1},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.arguments)
+            shown += " " + a;
+        SCOPED_TRACE("palletto" + shown);
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.error.empty(), c.action != Action::Refuse) << line.error;
+        if (c.action != Action::Play)
+            continue;
+        EXPECT_EQ(line.replay, c.replay);
+        EXPECT_EQ(line.speed, c.speed);
+    }
+}
+
 TEST(CommandLine, HelpNamesEveryOptionTheKeysAndWhereTheFilesLive)
 {
     const std::string help = usageText("/home/player/.config/palletto/settings");
-    for (const char* part : {"--fullscreen", "--windowed", "--scale N", "--help", "--version", "Escape", "Backspace",
-                             "F11", "Alt+Enter", "highscores.plh", "/home/player/.config/palletto/settings"})
+    for (const char* part :
+         {"--fullscreen", "--windowed", "--scale N", "--replay FILE", "--speed N", "replays/", "--help", "--version",
+          "Escape", "Backspace", "F11", "Alt+Enter", "highscores.plh", "/home/player/.config/palletto/settings"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     // Every line fits a terminal of 80 columns.
     std::size_t start = 0;

@@ -159,7 +159,7 @@ TEST(Crate, ScoresItsWorthAtItsOwnGateAndIsLostAtAnother)
         EXPECT_EQ(board.state.lostCount, c.lost);
         ASSERT_EQ(board.state.icons.size(), c.icons);
         for (const HudIcon* icon : board.state.icons)
-            EXPECT_EQ(icon->isStar, c.lost == 0);
+            EXPECT_EQ(icon->kind, c.lost == 0 ? IconKind::Star : IconKind::LifeMarker);
         for (const BoardObject* object : board.state.objects)
             EXPECT_TRUE(object->kind != Gate || object->link == nullptr) << "a gate still holds the crate";
     }

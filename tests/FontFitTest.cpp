@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Application.h"
+#include "HudLayout.h"
 #include "ResourceManager.h"
 #include "Text.h"
 #include "Version.h"
@@ -70,8 +71,9 @@ TEST(FontFit, HighScoreRowsKeepRankNameAndScoreApart)
 
 TEST(FontFit, ScoreLineEndsLeftOfTheLifeSlots)
 {
-    const int scoreEnd = 5 + width("SCORE   9999999", Medium);
-    const int firstSlotLeft = W - 100 - ResourceManager::instance().getImage("life shadow").getWidth() / 2;
+    const int scoreEnd = static_cast<int>(ScoreLeft) + width("SCORE   9999999", Medium);
+    const int firstSlotLeft =
+        W - LifeSlotsFromRight - ResourceManager::instance().getImage("life shadow").getWidth() / 2;
     EXPECT_LT(scoreEnd, firstSlotLeft);
-    EXPECT_LE(H - 23 + glyphHeight(Medium), H);
+    EXPECT_LE(H - static_cast<int>(ScoreRise) + glyphHeight(Medium), H);
 }

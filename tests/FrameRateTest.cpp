@@ -2,7 +2,7 @@
 
 #include "FixtureMedia.h"
 #include "Harness.h"
-#include "LoopPlatform.h"
+#include "Platform.h"
 #include "Screen.h"
 #include "Text.h"
 #include "Timer.h"
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         fixture::catalogue();
-        tovi::Timer::setClock([] { return clockMs; });
+        harness::setClock([] { return clockMs; });
         clockMs = 0;
         app().getTimer()->reset();
         harness::releaseAll();
@@ -121,7 +121,7 @@ TEST_F(FrameRateTest, ReadoutFollowsTheButtonsPolledInTheLastStep)
 // frames actually drawn.
 TEST_F(FrameRateTest, UnderTheDisplayCapTheEstimateApproachesTheFramesDrawn)
 {
-    const std::uint32_t spacing = tovi::displayFrameSpacing();
+    const std::uint32_t spacing = tovi::buildPlatform().frameSpacing();
     ASSERT_GT(spacing, 0u);
     app().setFrameSpacing(spacing);
     for (std::uint32_t ms = 0; ms <= 3000; ++ms) {

@@ -14,6 +14,7 @@
 #include "Board.h"
 #include "Button.h"
 #include "Keyboard.h"
+#include "MediaCatalogue.h"
 #include "Music.h"
 #include "Progress.h"
 #include "Random.h"
@@ -204,11 +205,11 @@ void expectTheWholeRoad(bool touch)
     // and every entry of the catalogue loaded from the shipped media.
     ResourceManager& media = ResourceManager::instance();
     EXPECT_EQ(media.getUnknownNames(), std::set<std::string>{});
-    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue())
+    for (const ResourceManager::ImageEntry& entry : mediaCatalogue().images)
         EXPECT_NE(media.getImage(entry.name).getSurface(), nullptr) << entry.name;
-    for (const ResourceManager::FileEntry& entry : ResourceManager::soundCatalogue())
+    for (const ResourceManager::FileEntry& entry : mediaCatalogue().sounds)
         EXPECT_NE(media.getSoundBuffer(entry.name).getChunk(), nullptr) << entry.name;
-    for (const ResourceManager::FileEntry& entry : ResourceManager::musicCatalogue())
+    for (const ResourceManager::FileEntry& entry : mediaCatalogue().music)
         EXPECT_TRUE(media.getMusic(entry.name).isLoaded()) << entry.name;
 }
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,6 +7,7 @@
 
 #include "DepthOrder.h"
 #include "GameState.h"
+#include "HudIcon.h"
 #include "LevelFile.h"
 #include "support/LevelFiles.h"
 
@@ -70,6 +72,24 @@ TEST(GameState, PlayChangesTheCountersAndLeavesTheLevelAsRead)
     EXPECT_FLOAT_EQ(state.level.crateSpeed, asRead.crateSpeed);
     EXPECT_EQ(state.level.truckCount, 2);
     EXPECT_EQ(state.level.tiles, asRead.tiles);
+}
+
+// The rules play without the media: a level played to its win, its crates
+// delivered and their stars sent flying, opens no window and starts no part
+// of SDL.
+TEST(GameState, ALevelIsPlayedToItsWinWithoutWindowOrPictures)
+{
+    levels::Board board(
+        levels::text(levels::rows({"V.BBBBJ"}), "crateinterval=1\ncratespertruck=2\namountoftrucks=2\ntruckdelay=1\n"));
+    GameState& state = board.state;
+    for (int step = 0; step < 20000 && !isLevelWon(state); ++step) {
+        playStep(state);
+        updateIcons(state.icons);
+    }
+    EXPECT_TRUE(isLevelWon(state));
+    EXPECT_GT(state.deliveredCount, 0);
+    EXPECT_EQ(state.lostCount, 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u) << "the rules started SDL";
 }
 
 TEST(GameState, ReleaseBoardEmptiesEverything)

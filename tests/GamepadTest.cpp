@@ -130,7 +130,7 @@ TEST(Gamepad, ButtonsHatAndStickOfAnyPadMoveAndActLikeTheHandheldsButtons)
         GTEST_SKIP() << "the handheld reads its own buttons in its own numbering";
     harness::app();
     // No scripted handheld buttons: only the pad events count.
-    tovi::Input::setJoystickReader(nullptr);
+    harness::scriptJoystick(false);
     struct Step {
         const char* what;
         std::function<void()> events;
@@ -180,7 +180,7 @@ TEST(Gamepad, AnOwnLayoutReplacesTheUsualOne)
     if (tovi::isHandheld())
         GTEST_SKIP() << "the handheld reads its own buttons in its own numbering";
     harness::app();
-    tovi::Input::setJoystickReader(nullptr);
+    harness::scriptJoystick(false);
     tovi::PadLayout own;
     std::string error;
     ASSERT_TRUE(tovi::parsePadLayout("b=5\nstart=0\n", own, error)) << error;
@@ -207,7 +207,7 @@ TEST(Gamepad, HintsNameThePadOnceItIsUsedAndTheKeysAgainAfterAKey)
                   ".....J............"};
     board.truckCount = 5;
     harness::writeLevel(1, board);
-    tovi::Input::setJoystickReader(nullptr);
+    harness::scriptJoystick(false);
     harness::enterGame(1, 0);
     SceneGame& game = harness::gameScene();
     const auto banner = [&game] { return game.getOverlay() ? game.getOverlay()->getImage() : nullptr; };

@@ -41,7 +41,7 @@ TEST(HudIcon, ScoredCrateSendsStarsToTheScoreText)
         ASSERT_EQ(board.state.icons.size(), c.stars) << c.points;
         std::set<int> holds;
         for (const HudIcon* star : board.state.icons) {
-            EXPECT_TRUE(star->isStar);
+            EXPECT_EQ(star->kind, IconKind::Star);
             EXPECT_FLOAT_EQ(star->target.x, 101.0f);
             EXPECT_FLOAT_EQ(star->target.y, 217.0f);
             EXPECT_FLOAT_EQ(star->position.x, 160.0f);
@@ -79,7 +79,7 @@ TEST(HudIcon, LostCrateMarkerFliesToTheNextSlot)
     EXPECT_EQ(board.state.cues, std::vector<Cue>{Cue::Life});
     ASSERT_EQ(board.state.icons.size(), 1u);
     const HudIcon& marker = *board.state.icons.front();
-    EXPECT_FALSE(marker.isStar);
+    EXPECT_EQ(marker.kind, IconKind::LifeMarker);
     EXPECT_FLOAT_EQ(marker.target.x, 320.0f - 64.0f);
     EXPECT_FLOAT_EQ(marker.target.y, 240.0f - 12.0f);
     EXPECT_FLOAT_EQ(marker.position.x, 160.0f);
@@ -91,7 +91,7 @@ TEST(HudIcon, LostCrateMarkerFliesToTheNextSlot)
 HudIcon* icon(bool star, Vector2f position, Vector2f target, int hold = 0)
 {
     HudIcon* i = new HudIcon;
-    i->isStar = star;
+    i->kind = star ? IconKind::Star : IconKind::LifeMarker;
     i->position = position;
     i->target = target;
     i->hold = hold;

@@ -333,14 +333,14 @@ TEST(Input, TextEntryTypesWithTheTypingKeysAndKeepsTheOthersAsButtons)
 TEST(Timer, ElapsedTimeIsSecondsSinceResetAcrossTickWrapAround)
 {
     std::uint32_t ms = 0xFFFFFF00u;
-    tovi::Timer::setClock([&ms] { return ms; });
-    tovi::Timer timer;
+    harness::setClock([&ms] { return ms; });
+    tovi::Timer timer(harness::platform());
     EXPECT_EQ(timer.getElapsedTime(), 0.0f);
     ms += 1500;  // wraps past zero
     EXPECT_FLOAT_EQ(timer.getElapsedTime(), 1.5f);
     timer.reset();
     EXPECT_EQ(timer.getElapsedTime(), 0.0f);
-    tovi::Timer::setClock(nullptr);
+    harness::setClock(nullptr);
 }
 
 TEST(RenderWindow, OpensAndClosesOnce)

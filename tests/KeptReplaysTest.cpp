@@ -28,7 +28,7 @@ Replay game(std::int32_t score, const std::string& name, std::uint64_t seed)
     replay.score = score;
     replay.level = 1;
     replay.lives = 3;
-    ReplayInput input;
+    tovi::InputRecord input;
     for (int i = 0; i < 50; ++i) {
         input.buttons = static_cast<std::uint16_t>(i % 3);
         replay.append(input);

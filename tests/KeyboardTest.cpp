@@ -52,7 +52,7 @@ protected:
     {
         const Button byLetter[] = {Button::Right, Button::Up, Button::Left, Button::Down};
         for (char m : path)
-            scripted::press(byLetter[std::string("ruld").find(m)]);
+            harness::press(byLetter[std::string("ruld").find(m)]);
     }
     // Characters typed on a desktop keyboard, all queued for one step: letters
     // with the character SDL reports ('\b' is Backspace, '\n' Return).
@@ -147,18 +147,18 @@ TEST_F(KeyboardTest, EachPressActsOnceAndTheDiagonalMovesLeft)
 
 TEST_F(KeyboardTest, TypingErasingAndFinishing)
 {
-    scripted::press(Button::B);
+    harness::press(Button::B);
     EXPECT_EQ(keyboard().getText(), "") << "B with nothing highlighted";
     moves("dd");  // A
-    scripted::press(Button::B);
+    harness::press(Button::B);
     moves("dd");  // Z, then the space bar
-    scripted::press(Button::B);
+    harness::press(Button::B);
     tapKey('C');
     EXPECT_EQ(keyboard().getText(), "A C");
-    scripted::press(Button::X);
+    harness::press(Button::X);
     EXPECT_EQ(keyboard().getText(), "A ");
     for (int i = 0; i < 4; ++i)
-        scripted::press(Button::X);
+        harness::press(Button::X);
     EXPECT_EQ(keyboard().getText(), "") << "erasing an empty name leaves it empty";
     tapKey('O');
     tapKey('K');
@@ -186,7 +186,7 @@ TEST_F(KeyboardTest, AFifteenthCharacterShowsForTenStepsThenGoes)
     EXPECT_EQ(keyboard().getShownText(), std::string(14, 'M'));
     harness::pointerRelease();
     harness::steps(1);
-    scripted::press(Button::X);
+    harness::press(Button::X);
     EXPECT_EQ(keyboard().getText(), std::string(13, 'M'));
 }
 
@@ -265,7 +265,7 @@ TEST_F(KeyboardTest, SlidesInTakesInputAndSlidesAllTheWayOut)
     scripted::enter("keyboard test");
     EXPECT_LT(keyboard().getSlideOffset(), 240.0f);
     EXPECT_GT(keyboard().getSlideOffset(), 200.0f);
-    scripted::press(Button::Right);
+    harness::press(Button::Right);
     EXPECT_EQ(selected(), 'Q') << "input is taken while sliding in";
     harness::steps(60);
     EXPECT_LT(keyboard().getSlideOffset(), 1.0f);
@@ -273,7 +273,7 @@ TEST_F(KeyboardTest, SlidesInTakesInputAndSlidesAllTheWayOut)
     keyboard().deactivate();
     harness::steps(1);
     EXPECT_GT(keyboard().getSlideOffset(), 10.0f);
-    scripted::press(Button::B);
+    harness::press(Button::B);
     EXPECT_EQ(keyboard().getText(), "") << "a keyboard on its way out takes no input";
     harness::steps(200);
     EXPECT_EQ(keyboard().getSlideOffset(), 240.0f) << "fully below the screen, so no longer drawn";

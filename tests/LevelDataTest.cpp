@@ -8,7 +8,6 @@
 #include "LevelData.h"
 #include "LevelFile.h"
 #include "Random.h"
-#include "support/Harness.h"
 #include "support/LevelFiles.h"
 
 namespace {
@@ -35,7 +34,6 @@ TEST(LevelData, ReadIntegerTakesALeadingDecimalInteger)
 
 TEST(LevelData, KeysFollowTheLineRules)
 {
-    harness::app();
     // CR line ends, comments, near-miss keys, a later key winning and keys in
     // any order above "tiles".
     const std::string file = "a level by nobody\r\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MediaCatalogue.h"
 #include "ResourceManager.h"
 #include "support/Harness.h"
 
@@ -56,7 +57,7 @@ TEST(MediaPictures, SizesMatchTheLayouts)
         EXPECT_EQ(picture(s.name).getHeight(), s.h) << s.name;
     }
     // Belts serve both directions of travel only if the origin rule gives 20 either way.
-    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue())
+    for (const ResourceManager::ImageEntry& entry : mediaCatalogue().images)
         if (entry.name.rfind("conveyor", 0) == 0) {
             EXPECT_EQ(picture(entry.name).getWidth(), 40) << entry.name;
         }

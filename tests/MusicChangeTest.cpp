@@ -115,14 +115,14 @@ TEST(MusicChange, NoFrameWaitsForTheOldTrackToFadeOut)
     Road road;
     harness::installSeams();
     harness::setStepScript([&road](std::uint64_t) { road.step(); });
-    tovi::Music::setStartObserver([&road](const tovi::Music& track) {
+    harness::setMusicStartObserver([&road](const tovi::Music& track) {
         road.starts.push_back({&track, Mix_FadingMusic()});
     });
     harness::enterTempRunDir();
     char name[] = "palletto";
     char* argv[] = {name, nullptr};
     EXPECT_EQ(programMain(1, argv), 0);
-    tovi::Music::setStartObserver(nullptr);
+    harness::setMusicStartObserver(nullptr);
 
     EXPECT_TRUE(road.done()) << "the road stopped short";
     ResourceManager& media = ResourceManager::instance();

@@ -18,10 +18,10 @@ Replay sample()
     replay.score = -2147483647 - 1;
     replay.level = 3;
     replay.lives = 5;
-    ReplayInput idle;
+    tovi::InputRecord idle;
     for (int i = 0; i < 300; ++i)
         replay.append(idle);
-    ReplayInput press;
+    tovi::InputRecord press;
     press.buttons = 0x0110;
     press.pointerX = -3;
     press.pointerY = 239;
@@ -30,7 +30,7 @@ Replay sample()
     press.typed = std::string("a b\n%\xff", 6);
     replay.append(press);
     replay.append(press);
-    ReplayInput focus;
+    tovi::InputRecord focus;
     focus.focusLost = true;
     replay.append(focus);
     replay.append(idle);
@@ -97,7 +97,7 @@ TEST(ReplayFile, HandsOutEveryStepInOrder)
 {
     const Replay replay = sample();
     ReplayCursor cursor(replay);
-    ReplayInput input;
+    tovi::InputRecord input;
     std::uint64_t pressed = 0;
     std::uint64_t steps = 0;
     while (cursor.next(input)) {
@@ -214,14 +214,14 @@ TEST(ReplayFile, LevelsThatDifferAreNamed)
     EXPECT_NE(replay.levels[0].digest, replay.levels[1].digest);
     EXPECT_FALSE(replay.levels[2].present);
     std::string error;
-    EXPECT_TRUE(checkLevels(replay, path, error)) << error;
+    EXPECT_TRUE(compareLevels(replay, path, error)) << error;
 
     scratch::spit(path(2), "height=13\n");
-    EXPECT_FALSE(checkLevels(replay, path, error));
+    EXPECT_FALSE(compareLevels(replay, path, error));
     EXPECT_EQ(error, "made with other levels: " + path(2) + " is not the level 2 it was played on");
 
     scratch::spit(path(2), "height=12\n");
     scratch::spit(path(3), "width=18\n");
-    EXPECT_FALSE(checkLevels(replay, path, error));
+    EXPECT_FALSE(compareLevels(replay, path, error));
     EXPECT_EQ(error, "made with other levels: there was no " + path(3) + " when it was played, and now there is");
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "FixtureMedia.h"
+#include "MediaCatalogue.h"
 #include "ResourceManager.h"
 #include "Sound.h"
 
@@ -14,7 +15,7 @@ using FileEntry = ResourceManager::FileEntry;
 
 namespace {
 
-TEST(ResourceManagerCatalogue, GlyphNamesAreTheCharacterABlankAndTheSize)
+TEST(MediaCatalogue, GlyphNamesAreTheCharacterABlankAndTheSize)
 {
     struct Case {
         const char* name;
@@ -26,7 +27,7 @@ TEST(ResourceManagerCatalogue, GlyphNamesAreTheCharacterABlankAndTheSize)
         {"  medium", "media/font_space_medium.png"}, {"\" large", "media/font_quote_large.png"},
         {"- small", "media/font_dash_small.png"},    {"; medium", "media/font_semicolon_medium.png"},
     };
-    const std::vector<ImageEntry>& images = ResourceManager::imageCatalogue();
+    const std::vector<ImageEntry>& images = mediaCatalogue().images;
     for (const Case& c : cases) {
         const auto found =
             std::find_if(images.begin(), images.end(), [&](const ImageEntry& e) { return e.name == c.name; });
@@ -36,22 +37,22 @@ TEST(ResourceManagerCatalogue, GlyphNamesAreTheCharacterABlankAndTheSize)
     }
 }
 
-TEST(ResourceManagerCatalogue, SoundsAndMusicInLoadingOrder)
+TEST(MediaCatalogue, SoundsAndMusicInLoadingOrder)
 {
     std::vector<std::string> sounds;
-    for (const FileEntry& entry : ResourceManager::soundCatalogue())
+    for (const FileEntry& entry : mediaCatalogue().sounds)
         sounds.push_back(entry.name);
     EXPECT_EQ(sounds,
               (std::vector<std::string>{"switch", "click", "drive", "back", "crate", "point", "life", "fail", "win"}));
-    EXPECT_EQ(ResourceManager::soundCatalogue()[0].file, "media/snd_button-25.wav");
-    EXPECT_EQ(ResourceManager::soundCatalogue()[1].file, "media/snd_button-30.wav");
+    EXPECT_EQ(mediaCatalogue().sounds[0].file, "media/snd_button-25.wav");
+    EXPECT_EQ(mediaCatalogue().sounds[1].file, "media/snd_button-30.wav");
 
     std::vector<std::string> music;
-    for (const FileEntry& entry : ResourceManager::musicCatalogue())
+    for (const FileEntry& entry : mediaCatalogue().music)
         music.push_back(entry.name);
     EXPECT_EQ(music, (std::vector<std::string>{"game over", "menu", "game"}));
 
-    for (const auto* list : {&ResourceManager::soundCatalogue(), &ResourceManager::musicCatalogue()}) {
+    for (const auto* list : {&mediaCatalogue().sounds, &mediaCatalogue().music}) {
         for (const FileEntry& entry : *list) {
             EXPECT_EQ(entry.file.rfind("media/", 0), 0u) << entry.file;
             EXPECT_EQ(entry.file.substr(entry.file.size() - 4), ".wav") << entry.file;
@@ -59,16 +60,16 @@ TEST(ResourceManagerCatalogue, SoundsAndMusicInLoadingOrder)
     }
 }
 
-TEST(ResourceManagerCatalogue, EveryFileIsLoadedOnceUnderOneName)
+TEST(MediaCatalogue, EveryFileIsLoadedOnceUnderOneName)
 {
     std::set<std::string> names, files;
-    for (const ImageEntry& entry : ResourceManager::imageCatalogue()) {
+    for (const ImageEntry& entry : mediaCatalogue().images) {
         EXPECT_TRUE(names.insert(entry.name).second) << "twice: " << entry.name;
         EXPECT_TRUE(files.insert(entry.file).second) << "twice: " << entry.file;
     }
     EXPECT_EQ(names.count("dummy"), 0u);
     std::set<std::string> soundFiles;
-    for (const auto* list : {&ResourceManager::soundCatalogue(), &ResourceManager::musicCatalogue()})
+    for (const auto* list : {&mediaCatalogue().sounds, &mediaCatalogue().music})
         for (const FileEntry& entry : *list)
             EXPECT_TRUE(soundFiles.insert(entry.file).second) << "twice: " << entry.file;
 }
@@ -99,6 +100,25 @@ TEST(ResourceManagerLoading, PicturesLoadWithTheirFlagAndBadFilesLeaveEmptyEntri
         EXPECT_EQ(entry.getSurface(), nullptr);
         EXPECT_EQ(entry.getWidth(), 0);
     }
+}
+
+// The engine loads the catalogue it is given, whatever game it comes from,
+// and knows no other name.
+TEST(ResourceManagerLoading, LoadsTheCatalogueItIsGivenAndNoOther)
+{
+    fixture::catalogue();
+    ResourceManager::Catalogue own;
+    own.images.push_back({"box", "media/crate-blue.png", false});
+    own.images.push_back({"missing", "media/no-such-picture.png", true});
+    own.sounds.push_back({"beep", "media/snd_button-25.wav"});
+    ResourceManager manager(own);
+    EXPECT_EQ(manager.getImage("box").getWidth(), fixture::CrateWidth);
+    EXPECT_NE(&manager.getImage("missing"), &manager.getImage("dummy"));
+    EXPECT_EQ(manager.getImage("missing").getSurface(), nullptr);
+    EXPECT_NE(manager.getSoundBuffer("beep").getChunk(), nullptr);
+    EXPECT_TRUE(manager.getUnknownNames().empty());
+    EXPECT_EQ(&manager.getImage("crate blue"), &manager.getImage("dummy")) << "a name from another catalogue";
+    EXPECT_EQ(manager.getUnknownNames(), std::set<std::string>{"crate blue"});
 }
 
 TEST(ResourceManagerLoading, NamesMatchExactlyElseDummy)
@@ -132,7 +152,7 @@ TEST(ResourceManagerLoading, SoundsAndMusicLoadOrStayEmpty)
     EXPECT_TRUE(catalogue.getMusic("menu").isLoaded());
     EXPECT_FALSE(catalogue.getMusic("game").isLoaded());
     EXPECT_FALSE(catalogue.getMusic("game over").isLoaded());
-    for (const FileEntry& entry : ResourceManager::musicCatalogue())
+    for (const FileEntry& entry : mediaCatalogue().music)
         EXPECT_TRUE(catalogue.getMusic(entry.name).getLoop()) << entry.name << " loops, loaded or not";
     EXPECT_FALSE(catalogue.getMusic("dummy").isLoaded());
 }

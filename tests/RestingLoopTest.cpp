@@ -10,8 +10,8 @@
 
 #include "Application.h"
 #include "Harness.h"
-#include "LoopPlatform.h"
-#include "MessageQueue.h"
+#include "Messages.h"
+#include "Platform.h"
 #include "Random.h"
 #include "Scene.h"
 #include "Timer.h"
@@ -31,7 +31,7 @@ struct RestClock {
 
     RestClock()
     {
-        tovi::Timer::setClock(
+        harness::setClock(
             [this] {
                 if (++idleReads > 8) {
                     spun = true;
@@ -127,7 +127,7 @@ TEST(RestingLoop, SleepsUntilStepsAreDueAndDrawsOnlyNewFramesAtTheDisplayRate)
 {
     tovi::Application& app = harness::app();
     RestClock clock;
-    const std::uint32_t spacing = tovi::displayFrameSpacing();
+    const std::uint32_t spacing = tovi::buildPlatform().frameSpacing();
     ASSERT_GT(spacing, 0u);
     app.setFrameSpacing(spacing);
     const std::uint32_t origin = clock.ms;  // the loop resets its timer here
@@ -186,8 +186,8 @@ TEST(RestingLoop, FramesOfALevelAreTheFramesTheSpinningLoopShowed)
     auto enterLevelOne = [] {
         MessageQueue& queue = MessageQueue::instance();
         queue.push(Channel::Application, Message::changeScene("game frames"));
-        queue.push(Channel::Game, Message::level(1));
-        queue.push(Channel::Game, Message::score(0));
+        queue.push(Channel::Game, Message::of(GameMessage::Level, 1));
+        queue.push(Channel::Game, Message::of(GameMessage::Score, 0));
     };
 
     // A frame after every step, on the harness's lockstep clock.
@@ -200,7 +200,7 @@ TEST(RestingLoop, FramesOfALevelAreTheFramesTheSpinningLoopShowed)
     ASSERT_EQ(afterStep.size(), Steps);
 
     RestClock clock;
-    app.setFrameSpacing(tovi::displayFrameSpacing());
+    app.setFrameSpacing(tovi::buildPlatform().frameSpacing());
     const std::uint32_t origin = clock.ms;
     std::size_t stepsRun = 0;
     std::vector<Frame> frames;

@@ -153,12 +153,12 @@ TEST_F(Credits, AFreshPressOrTapQuitsOtherButtonsDoNot)
         if (c.touch)
             screens::touch(300, 20);
         else
-            screens::press(c.buttons);
+            harness::holdUntilSeen(c.buttons);
         harness::steps(c.acts ? 0 : 200);
         EXPECT_EQ(screens::quitRequested(), c.acts);
         // The loop cannot run on after a quit: take the request back.
-        MessageQueue::instance().clear();
-        screens::release();
+        harness::dropMessages();
+        harness::releaseUntilSeen();
         screens::lift();
     }
 }
@@ -166,14 +166,14 @@ TEST_F(Credits, AFreshPressOrTapQuitsOtherButtonsDoNot)
 TEST_F(Credits, StartHeldFromTheMenuMustBeReleasedThenEndsTheProgram)
 {
     screens::enter("menu");
-    screens::press(Button::Start);
+    harness::holdUntilSeen(Button::Start);
     harness::steps(1);
     ASSERT_EQ(harness::currentScene(), "credits");
     harness::steps(100);
     EXPECT_FALSE(screens::quitRequested());
 
-    screens::release();
-    screens::press(Button::Start);
+    harness::releaseUntilSeen();
+    harness::holdUntilSeen(Button::Start);
     ASSERT_TRUE(screens::quitRequested());
     harness::steps(1);
     EXPECT_FALSE(tovi::Application::instance().isRunning());

@@ -6,8 +6,9 @@
 
 #include "Application.h"
 #include "Board.h"
+#include "BoardPictures.h"
 #include "Image.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "Platform.h"
 #include "ResourceManager.h"
 #include "SceneGame.h"
@@ -129,9 +130,9 @@ TEST_F(GameSceneTest, OfTwoQueuedLevelsTheLastIsPlayed)
     harness::writeLevel(3, switches);
     MessageQueue& queue = MessageQueue::instance();
     queue.push(Channel::Application, Message::changeScene("game"));
-    queue.push(Channel::Game, Message::level(2));
-    queue.push(Channel::Game, Message::level(3));
-    queue.push(Channel::Game, Message::score(40));
+    queue.push(Channel::Game, Message::of(GameMessage::Level, 2));
+    queue.push(Channel::Game, Message::of(GameMessage::Level, 3));
+    queue.push(Channel::Game, Message::of(GameMessage::Score, 40));
     harness::steps(2);
     EXPECT_EQ(harness::currentScene(), "game");
     const SceneGame& game = harness::gameScene();
@@ -412,8 +413,11 @@ TEST_F(GameSceneTest, EveryWayToQuitLeavesAfter50StepsWithoutEndText)
         }
         ASSERT_TRUE(game.isEnding()) << "way " << way;
         const int left = game.getEndTimer();
-        EXPECT_LE(left, 50);
-        EXPECT_GE(left, 48);
+        // Steps already run since the update that saw the quit: the rest of
+        // the press, or of the tap.
+        const int since = way == TapQuitButton ? 1 : harness::PressReleasedSteps;
+        EXPECT_LE(left + since, 50);
+        EXPECT_GE(left + since, 48);
         harness::steps(left);
         EXPECT_EQ(harness::currentScene(), "game");
         EXPECT_EQ(game.getOverlay()->getImage(), picture(pausedBanner())) << "no end text after a quit";
@@ -465,7 +469,8 @@ TEST_F(GameSceneTest, LevelOneBlinksSwitchesAndPauseButtonForItsFirst500StepsOfP
             const bool hint = played < 500 && (played / 20) % 2 == 0;
             const bool switchLit = number != 1 || played > 500 || hint;
             const bool buttonLit = number == 1 && hint;
-            ASSERT_EQ(sw->sprite.getImage(), picture(switchLit ? "conveyor 0 turn high" : "conveyor 0 turn"))
+            ASSERT_EQ(objectSprite(game.getState(), *sw).getImage(),
+                      picture(switchLit ? "conveyor 0 turn high" : "conveyor 0 turn"))
                 << "level " << number << " after " << played << " steps of play";
             ASSERT_EQ(game.getPauseButton().getImage(), picture(buttonLit ? "button pause active" : "button pause"))
                 << "level " << number << " after " << played << " steps of play";
@@ -492,7 +497,7 @@ TEST_F(GameSceneTest, TheFifthLostCrateFailsTheLevelAndLeaves300StepsLater)
     ASSERT_EQ(state.lostCount, 5);
     EXPECT_FALSE(game.isEnding()) << "the fail is found at the start of the next step";
     const HudIcon* marker = state.icons.back();
-    EXPECT_FALSE(marker->isStar);
+    EXPECT_EQ(marker->kind, IconKind::LifeMarker);
     EXPECT_FLOAT_EQ(marker->target.x, 320.0f - 100.0f + 18.0f * 4.0f);
     EXPECT_FLOAT_EQ(marker->target.y, 240.0f - 12.0f);
     const int score = state.score;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Messages.h"
 #include "MixerHold.h"
 #include "ResourceManager.h"
 #include "SceneHighscore.h"
@@ -37,7 +38,7 @@ protected:
     void arrive(const std::int32_t* score)
     {
         if (score)
-            MessageQueue::instance().push(Channel::Highscore, Message::finalScore(*score));
+            MessageQueue::instance().push(Channel::Highscore, Message::of(GameMessage::FinalScore, *score));
         scripted::enter("highscore");
         ASSERT_EQ(harness::currentScene(), "highscore");
     }
@@ -81,7 +82,7 @@ protected:
         for (char c : script) {
             const std::size_t i = std::string("ruldb").find(c);
             const Button buttons[] = {Button::Right, Button::Up, Button::Left, Button::Down, Button::B};
-            scripted::press(buttons[i]);
+            harness::press(buttons[i]);
         }
     }
 
@@ -190,7 +191,7 @@ TEST_F(SceneHighscoreTest, JourneyFromAFinishedGameBackToTheMenu)
         {90, none, 260, 220}, {92, none, 0, 0},    // touches Return
         {200, a, -1, 0},      {206, none, -1, 0},  // leaves
     };
-    MessageQueue::instance().push(Channel::Highscore, Message::finalScore(5000));
+    MessageQueue::instance().push(Channel::Highscore, Message::of(GameMessage::FinalScore, 5000));
     scripted::enter("highscore");
     int menuAskedAt = -1;
     std::size_t next = 0;

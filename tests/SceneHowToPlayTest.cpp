@@ -33,8 +33,8 @@ protected:
 
     static void tap(Button b)
     {
-        screens::press(b);
-        screens::release();
+        harness::holdUntilSeen(b);
+        harness::releaseUntilSeen();
     }
 };
 
@@ -63,7 +63,7 @@ TEST_F(HowToPlay, EachForwardInputTurnsOnePagePerPress)
                 if (c.touch)
                     screens::touch(100, 100);
                 else
-                    screens::press(c.button);
+                    harness::holdUntilSeen(c.button);
                 EXPECT_EQ(screens::soundsPlaying(), 1) << "a page turn clicks";
             }
             harness::steps(50);
@@ -71,7 +71,7 @@ TEST_F(HowToPlay, EachForwardInputTurnsOnePagePerPress)
             if (c.touch)
                 screens::lift();
             else
-                screens::release();
+                harness::releaseUntilSeen();
         }
     }
 }
@@ -97,7 +97,7 @@ TEST_F(HowToPlay, LeftTurnsBackButNotBeforeThePageOne)
 TEST_F(HowToPlay, ForwardWinsOverLeft)
 {
     tap(Button::B);
-    screens::press(Button::B | Button::Left);
+    harness::holdUntilSeen(Button::B | Button::Left);
     EXPECT_EQ(page(), 2u);
     harness::steps(20);
     EXPECT_EQ(page(), 2u);
@@ -105,11 +105,11 @@ TEST_F(HowToPlay, ForwardWinsOverLeft)
 
 TEST_F(HowToPlay, TheButtonThatOpenedItMustBeReleasedFirst)
 {
-    screens::press(Button::B);
+    harness::holdUntilSeen(Button::B);
     screens::enter("howtoplay");
     harness::steps(20);
     EXPECT_EQ(page(), 0u);
-    screens::release();
+    harness::releaseUntilSeen();
     tap(Button::B);
     EXPECT_EQ(page(), 1u);
 }
@@ -130,7 +130,7 @@ TEST_F(HowToPlay, PastTheLastPageAQuarterSecondOfBlackThenTheMenu)
     }
     EXPECT_EQ(page(), PastEnd);
     EXPECT_TRUE(screens::screenIs(0, 0, 0));
-    screens::release();
+    harness::releaseUntilSeen();
     harness::steps(SceneHowToPlay::BlackSteps - 3);
     EXPECT_TRUE(screens::sceneRequests().empty());
     EXPECT_TRUE(screens::screenIs(0, 0, 0));
@@ -157,7 +157,7 @@ TEST_F(HowToPlay, StartOrXHeldKeepsTheScreenBlackUntilReleased)
     for (Button b : {Button::Start, Button::X}) {
         SCOPED_TRACE(tovi::mask(b));
         screens::enter("howtoplay");
-        screens::press(b);
+        harness::holdUntilSeen(b);
         EXPECT_EQ(page(), PastEnd);
         harness::steps(200);
         screens::paint(255, 255, 255);

@@ -77,8 +77,8 @@ protected:
 
     static void tap(Button b)
     {
-        screens::press(b);
-        screens::release();
+        harness::holdUntilSeen(b);
+        harness::releaseUntilSeen();
     }
 
     static void touchAndLift(const tovi::Rect& area)
@@ -234,9 +234,9 @@ TEST_F(LevelSelect, ThePageFollowsTheChoiceAndTheBarTurnsAndLeaves)
     for (const Button b : {Button::Start, Button::A, Button::X, Button::Select, Button::Y}) {
         screens::enter("levels");
         harness::steps(1);
-        screens::press(b);
+        harness::holdUntilSeen(b);
         EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{"menu"});
-        screens::release();
+        harness::releaseUntilSeen();
         EXPECT_EQ(harness::currentScene(), "menu");
     }
     screens::enter("levels");

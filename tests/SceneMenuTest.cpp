@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "MediaCatalogue.h"
+#include "Messages.h"
 #include "Music.h"
 #include "ResourceManager.h"
 #include "SceneMenu.h"
@@ -33,8 +35,8 @@ protected:
     // Presses and releases a button, so that the next press counts as a new one.
     static void tap(Button b)
     {
-        screens::press(b);
-        screens::release();
+        harness::holdUntilSeen(b);
+        harness::releaseUntilSeen();
     }
 
     static std::vector<std::string> noScene() { return {}; }
@@ -48,17 +50,17 @@ TEST_F(Menu, PadMovesOneItemPerPressWithoutWrapping)
     tap(Button::Up);
     EXPECT_EQ(selection(), 0);
 
-    screens::press(Button::Down);
+    harness::holdUntilSeen(Button::Down);
     harness::steps(100);
     EXPECT_EQ(selection(), 1) << "a held button moves once";
-    screens::release();
+    harness::releaseUntilSeen();
     for (int i = 0; i < 4; ++i)
         tap(Button::Down);
     EXPECT_EQ(selection(), 4) << "Quit, the last item, keeps the highlight";
 
     // Down wins when both are pressed together.
     tap(Button::Up);
-    screens::press(Button::Up | Button::Down);
+    harness::holdUntilSeen(Button::Up | Button::Down);
     EXPECT_EQ(selection(), 4);
     EXPECT_TRUE(screens::sceneRequests().empty()) << "moving never opens anything";
 }
@@ -71,12 +73,12 @@ TEST_F(Menu, FirstDownFromNothingHighlightsPlay)
 
 TEST_F(Menu, ButtonsHeldWhenTheMenuOpensWaitForARelease)
 {
-    screens::press(Button::Down | Button::Start);
+    harness::holdUntilSeen(Button::Down | Button::Start);
     screens::enter("menu");
     harness::steps(50);
     EXPECT_EQ(selection(), -1);
     EXPECT_TRUE(screens::sceneRequests().empty());
-    screens::release();
+    harness::releaseUntilSeen();
     tap(Button::Down);
     EXPECT_EQ(selection(), 0);
 }
@@ -90,7 +92,7 @@ TEST_F(Menu, WithNothingHighlightedSelectDoesNothingAndBHighlightsPlay)
     tap(Button::B);
     EXPECT_EQ(selection(), 0);
     EXPECT_EQ(screens::sceneRequests(), noScene());
-    screens::press(Button::B);
+    harness::holdUntilSeen(Button::B);
     EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{"game"});
 }
 
@@ -112,9 +114,9 @@ TEST_F(Menu, EachItemOpensItsScreenWithBOrSelect)
         screens::enter("menu");
         for (int i = 0; i < c.downs; ++i)
             tap(Button::Down);
-        screens::press(c.confirm);
+        harness::holdUntilSeen(c.confirm);
         EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{c.scene});
-        screens::release();
+        harness::releaseUntilSeen();
     }
 }
 
@@ -125,11 +127,11 @@ TEST_F(Menu, StartOpensTheCreditsFromAnySelection)
         screens::enter("menu");
         for (int i = 0; i < downs; ++i)
             tap(Button::Down);
-        screens::press(Button::Start);
+        harness::holdUntilSeen(Button::Start);
         EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{"credits"});
         harness::steps(1);
         EXPECT_EQ(harness::currentScene(), "credits");
-        screens::release();
+        harness::releaseUntilSeen();
     }
 }
 
@@ -143,15 +145,15 @@ TEST_F(Menu, PlayStartsLevelOneWithNoScoreAndFadesTheMusicOut)
     tap(Button::Down);
     {
         MixerHold hold;  // the fade lasts 100 ms of real time
-        screens::press(Button::B);
+        harness::holdUntilSeen(Button::B);
         EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
     }
     EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{"game"});
     const std::vector<Message> data = screens::waiting(Channel::Game);
     ASSERT_EQ(data.size(), 2u);
-    EXPECT_EQ(data[0].getKind(), MessageKind::Level);
+    EXPECT_TRUE(data[0].is(GameMessage::Level));
     EXPECT_EQ(data[0].getValue(), 1);
-    EXPECT_EQ(data[1].getKind(), MessageKind::Score);
+    EXPECT_TRUE(data[1].is(GameMessage::Score));
     EXPECT_EQ(data[1].getValue(), 0);
     EXPECT_TRUE(screens::waitFor([] { return Mix_PlayingMusic() == 0; }));
 }
@@ -160,8 +162,8 @@ TEST_F(Menu, MusicRunsOnThroughTheTutorialWithoutRestarting)
 {
     tovi::Music& music = ResourceManager::instance().getMusic("menu");
     ASSERT_TRUE(music.isLoaded()) << "the menu music is missing from media/";
-    const std::string file = ResourceManager::musicCatalogue()[1].file;
-    ASSERT_EQ(ResourceManager::musicCatalogue()[1].name, "menu");
+    const std::string file = mediaCatalogue().music[1].file;
+    ASSERT_EQ(mediaCatalogue().music[1].name, "menu");
     // Let the track play for a while (the mixer reads 4 KiB at a time), so
     // that starting it again would take its read position far back.
     long before = -1;
@@ -169,12 +171,12 @@ TEST_F(Menu, MusicRunsOnThroughTheTutorialWithoutRestarting)
 
     for (int i = 0; i < 3; ++i)
         tap(Button::Down);
-    screens::press(Button::B);
+    harness::holdUntilSeen(Button::B);
     harness::steps(1);
     EXPECT_EQ(harness::currentScene(), "howtoplay");
-    screens::release();
-    screens::press(Button::Start);
-    screens::release();
+    harness::releaseUntilSeen();
+    harness::holdUntilSeen(Button::Start);
+    harness::releaseUntilSeen();
     harness::steps(30);
     EXPECT_EQ(harness::currentScene(), "menu");
 

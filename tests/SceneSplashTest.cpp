@@ -76,7 +76,7 @@ TEST(SceneSplash, FaceButtonsAndTouchLeaveTheRestDoNot)
             harness::hold(c.buttons);
         harness::steps(300);
         EXPECT_EQ(harness::currentScene(), c.acts ? "menu" : "splash");
-        screens::release();
+        harness::releaseUntilSeen();
         screens::lift();
     }
 }

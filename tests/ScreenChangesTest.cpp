@@ -1,10 +1,16 @@
-// Which parts of a frame are sent to a display that converts every pixel: the changed bands only.
+// Which parts of a frame are sent to a display that converts every pixel: the changed bands only, and the whole
+// frame again after an expose.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "Application.h"
+#include "RenderWindow.h"
+#include "Scene.h"
 #include "ScreenChanges.h"
+#include "support/Harness.h"
 
 // A display that converts every pixel it is sent gets only the changed parts
 // of a frame: every changed pixel must lie in an area sent, and a frame that
@@ -78,6 +84,68 @@ TEST(ScreenChanges, SendsTheWholeFirstFrameThenOnlyBandsThatChanged)
     sent = changes.compare(frame.bytes.data(), Width - 1, Height, Pitch, 2);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(same(sent[0], tovi::Rect(0, 0, Width - 1, Height)));
+}
+
+}  // namespace
+
+// The same through the real loop and window: a scene that shows one fixed
+// frame, with one pixel changed on demand.
+namespace {
+
+class FixedFrame : public tovi::Scene {
+public:
+    FixedFrame() : tovi::Scene("fixed frame") {}
+    void load() override {}
+    void unload() override {}
+    void update() override {}
+    void draw() override
+    {
+        tovi::RenderWindow& window = tovi::Application::instance().getWindow();
+        window.clear(20, 40, 60);
+        if (marked)
+            window.fill(tovi::Rect(100, 100, 1, 1), 250, 250, 250);
+    }
+    bool marked = false;
+};
+
+FixedFrame* const fixedFrame = new FixedFrame();
+
+// Flips of the next step that changed what the display shows.
+std::uint64_t sentInNextStep()
+{
+    const std::uint64_t before = tovi::Application::instance().getWindow().getChangedFrames();
+    harness::steps(1);
+    return tovi::Application::instance().getWindow().getChangedFrames() - before;
+}
+
+// A converting display is sent a frame only when it changed, and the whole
+// frame again after an expose (the window was covered and lost its picture),
+// changed or not; a display that converts nothing is sent every frame.
+TEST(ConvertingDisplay, GetsChangedFramesOnlyAndTheWholeFrameAfterAnExpose)
+{
+    tovi::Application& application = harness::app();
+    tovi::RenderWindow& window = application.getWindow();
+    harness::start();
+    application.changeScene("fixed frame");
+    fixedFrame->marked = false;
+    const bool converting = window.isConvertingOnFlip();
+    window.setConvertingOnFlip(true);
+    EXPECT_EQ(sentInNextStep(), 1u) << "the first frame";
+    EXPECT_EQ(sentInNextStep(), 0u) << "an unchanged frame";
+    fixedFrame->marked = true;
+    EXPECT_EQ(sentInNextStep(), 1u) << "a frame with one pixel changed";
+    EXPECT_EQ(sentInNextStep(), 0u);
+
+    SDL_Event expose{};
+    expose.type = SDL_VIDEOEXPOSE;
+    ASSERT_EQ(SDL_PushEvent(&expose), 0);
+    EXPECT_EQ(sentInNextStep(), 1u) << "the unchanged frame after an expose";
+    EXPECT_EQ(sentInNextStep(), 0u);
+
+    window.setConvertingOnFlip(false);
+    EXPECT_EQ(sentInNextStep(), 1u);
+    EXPECT_EQ(sentInNextStep(), 1u) << "an unchanged frame, to a display that converts nothing";
+    window.setConvertingOnFlip(converting);
 }
 
 }  // namespace

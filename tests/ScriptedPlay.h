@@ -11,17 +11,6 @@
 
 namespace scripted {
 
-// A button press as a scene sees it: held until an update has acted on it,
-// then released until an update has seen the release.
-inline void press(std::uint16_t buttons)
-{
-    harness::hold(buttons);
-    harness::steps(2);
-    harness::releaseAll();
-    harness::steps(2);
-}
-inline void press(tovi::Button b) { press(tovi::mask(b)); }
-
 // A touch at one point: the update of the next step sees it down, the one after sees it lifted.
 inline void tap(int x, int y)
 {
@@ -42,7 +31,7 @@ public:
         directory = harness::enterTempRunDir();
         harness::releaseAll();
         harness::pointerRelease();
-        MessageQueue::instance().clear();
+        harness::dropMessages();
         // Starting the loop a second time in one process would make the
         // lockstep clock jump backwards; later tests reuse the running loop.
         static const bool started = [] {

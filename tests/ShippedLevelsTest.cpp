@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "Board.h"
+#include "BoardPictures.h"
 #include "Image.h"
 #include "LevelCheck.h"
 #include "SceneGame.h"
@@ -120,7 +121,7 @@ TEST_P(ShippedLevels, LiesInTheViewClearOfTheHudAndTrucksDriveIn)
     const Box quit = boxOf(game.getQuitButton());
     int trucks = 0;
     for (const BoardObject* object : game.getState().objects) {
-        const Box box = boxOf(object->sprite);
+        const Box box = boxOf(objectSprite(game.getState(), *object));
         if (object->kind == Truck) {
             ++trucks;
             EXPECT_TRUE(box.right <= 0.0f || box.left >= 320.0f || box.top >= 240.0f)
@@ -144,7 +145,7 @@ TEST_P(ShippedLevels, LiesInTheViewClearOfTheHudAndTrucksDriveIn)
     for (const BoardObject* object : game.getState().objects) {
         if (object->kind != Truck)
             continue;
-        const Box box = boxOf(object->sprite);
+        const Box box = boxOf(objectSprite(game.getState(), *object));
         EXPECT_TRUE(object->parked);
         EXPECT_GE(box.left, 0.0f);
         EXPECT_LE(box.right, 320.0f);

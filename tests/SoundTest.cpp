@@ -167,7 +167,7 @@ TEST_F(SoundTest, TrackPlayedDuringAFadeOutWaitsForTheLoopInsteadOfTheMixer)
     a.setLoop(true);
     b.setLoop(true);
     std::vector<std::pair<const Music*, Mix_Fading>> starts;
-    Music::setStartObserver([&](const Music& track) { starts.emplace_back(&track, Mix_FadingMusic()); });
+    harness::setMusicStartObserver([&](const Music& track) { starts.emplace_back(&track, Mix_FadingMusic()); });
 
     // A fade-out begun during a fade-in takes only what the fade-in reached;
     // after it, this one takes its five seconds, which surely last meanwhile.
@@ -202,7 +202,7 @@ TEST_F(SoundTest, TrackPlayedDuringAFadeOutWaitsForTheLoopInsteadOfTheMixer)
     harness::steps(2);
     EXPECT_EQ(starts.size(), 2u);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
-    Music::setStartObserver(nullptr);
+    harness::setMusicStartObserver(nullptr);
 }
 
 TEST_F(SoundTest, EmptyTrackNeverBecomesCurrent)

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "Harness.h"
+#include "MediaCatalogue.h"
 
 namespace fixture {
 
@@ -22,7 +23,7 @@ std::string fileOf(const std::vector<ResourceManager::FileEntry>& list, const st
 
 void makeFolder()
 {
-    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue()) {
+    for (const ResourceManager::ImageEntry& entry : mediaCatalogue().images) {
         if (entry.file.rfind("media/font_", 0) != 0)
             continue;
         const char character = entry.name[0];
@@ -38,10 +39,10 @@ void makeFolder()
     media::writeFile("media/bg_splash.png", whole.substr(0, whole.size() / 2));
     media::writeFile("media/bg_title.png", "not a picture\n");
 
-    media::writeWav(fileOf(ResourceManager::soundCatalogue(), "switch"), 1.0);
-    media::writeFile(fileOf(ResourceManager::soundCatalogue(), "click"), "not a sound\n");
-    media::writeWav(fileOf(ResourceManager::musicCatalogue(), "menu"), 0.5);
-    media::writeFile(fileOf(ResourceManager::musicCatalogue(), "game"), "not music\n");
+    media::writeWav(fileOf(mediaCatalogue().sounds, "switch"), 1.0);
+    media::writeFile(fileOf(mediaCatalogue().sounds, "click"), "not a sound\n");
+    media::writeWav(fileOf(mediaCatalogue().music, "menu"), 0.5);
+    media::writeFile(fileOf(mediaCatalogue().music, "game"), "not music\n");
 }
 }  // namespace
 

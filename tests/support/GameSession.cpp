@@ -8,8 +8,9 @@
 #include <stdexcept>
 
 #include "Harness.h"
+#include "MediaCatalogue.h"
 #include "MediaFiles.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "ResourceManager.h"
 #include "SceneGame.h"
 
@@ -33,7 +34,7 @@ void linkMediaWithSounds()
         }
         closedir(dir);
     }
-    for (const ResourceManager::FileEntry& sound : ResourceManager::soundCatalogue())
+    for (const ResourceManager::FileEntry& sound : mediaCatalogue().sounds)
         media::writeWav(sound.file, 0.02);
 }
 }  // namespace
@@ -73,8 +74,8 @@ void enterGame(int number, int score)
 {
     MessageQueue& queue = MessageQueue::instance();
     queue.push(Channel::Application, Message::changeScene("game"));
-    queue.push(Channel::Game, Message::level(number));
-    queue.push(Channel::Game, Message::score(score));
+    queue.push(Channel::Game, Message::of(GameMessage::Level, number));
+    queue.push(Channel::Game, Message::of(GameMessage::Score, score));
     steps(1);
 }
 
@@ -98,13 +99,6 @@ void tap(const tovi::Vector2f& point)
     steps(1);
 }
 
-void press(std::uint16_t buttonMask)
-{
-    hold(buttonMask);
-    steps(2);
-    releaseAll();
-}
-
 // The displaced scene is looked up before the base constructor registers the recorder in its place.
 ScoreRecorder::ScoreRecorder() : ScoreRecorder(tovi::Application::instance().findScene("highscore")) {}
 
@@ -114,7 +108,7 @@ void ScoreRecorder::load()
 {
     MessageQueue& queue = MessageQueue::instance();
     while (queue.hasMessages(Channel::Highscore)) {
-        if (queue.front(Channel::Highscore).getKind() == MessageKind::FinalScore)
+        if (queue.front(Channel::Highscore).is(GameMessage::FinalScore))
             scores.push_back(queue.front(Channel::Highscore).getValue());
         queue.pop(Channel::Highscore);
     }

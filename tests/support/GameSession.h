@@ -41,9 +41,6 @@ SceneGame& gameScene();
 // A tap: pointer moved to the point and pressed in the next step, released in the step after.
 void tap(const tovi::Vector2f& point);
 
-// Holds the buttons until they are seen by the scene's update (two steps), then releases them.
-void press(std::uint16_t buttonMask);
-
 // Stands in for the high score screen: keeps every FinalScore it is sent.
 class ScoreRecorder : public tovi::Scene {
 public:

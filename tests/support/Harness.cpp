@@ -7,8 +7,10 @@
 #include <set>
 #include <stdexcept>
 
+#include "MessageQueue.h"
+#include "Music.h"
+#include "Platform.h"
 #include "Scene.h"
-#include "Timer.h"
 
 namespace harness {
 
@@ -57,6 +59,67 @@ void pushMouse(Uint8 type, int x, int y)
     }
     SDL_PushEvent(&event);
 }
+
+// The harness's platform: the build's own, but for the clock (lockstep, or a
+// test's own), the handheld's buttons (scripted) and the start of every step
+// (counted, and scripted by a journey). Events are SDL's own queue, into
+// which the harness pushes real events.
+class ScriptedPlatform : public tovi::Platform {
+public:
+    std::function<std::uint32_t()> clock;
+    std::function<void(std::uint32_t)> rest;
+    bool joystickScripted = true;
+    std::function<void(const tovi::Music&)> musicObserver;
+
+    std::uint32_t ticks() override { return clock ? clock() : lockstepTicks(); }
+    // Tests never wait in real time: a clock of the test's own comes with its
+    // own sleep, which advances it, or none.
+    void sleep(std::uint32_t milliseconds) override
+    {
+        if (rest)
+            rest(milliseconds);
+    }
+
+    void stepBegins() override
+    {
+        ++stepsRun;
+        if (stepScript)
+            stepScript(stepsRun);
+    }
+    bool pollEvent(SDL_Event& event) override { return base().pollEvent(event); }
+    bool isJoystickButtonDown(_SDL_Joystick* joystick, int button) override
+    {
+        if (joystickScripted)
+            return heldJoystickButtons.count(button) != 0;
+        return base().isJoystickButtonDown(joystick, button);
+    }
+
+    std::string dataPath(const std::string& name) override { return base().dataPath(name); }
+    std::string configPath(const std::string& name) override { return base().configPath(name); }
+    void written() override { base().written(); }
+
+    void hostLoop(tovi::Application& application) override { base().hostLoop(application); }
+    std::uint32_t frameSpacing() override { return base().frameSpacing(); }
+    bool showsPicture(std::string& reason) override { return base().showsPicture(reason); }
+    bool drawsRepaint() override { return base().drawsRepaint(); }
+
+    void startMusic(_Mix_Music* music, int loops) override
+    {
+        // The track started is always the current one (Music::play makes it so).
+        if (musicObserver && tovi::Music::getCurrent())
+            musicObserver(*tovi::Music::getCurrent());
+        base().startMusic(music, loops);
+    }
+
+private:
+    static tovi::Platform& base() { return tovi::buildPlatform(); }
+};
+
+ScriptedPlatform& scripted()
+{
+    static ScriptedPlatform platform;
+    return platform;
+}
 }  // namespace
 
 void installSeams()
@@ -69,16 +132,35 @@ void installSeams()
     // real X server (tests/x11_journeys.sh).
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    tovi::Timer::setClock(lockstepTicks);
-    tovi::Input::setJoystickReader([](int button) { return heldJoystickButtons.count(button) != 0; });
+    tovi::Application::instance().setPlatform(scripted());
     // One frame after every step: the tests and the screenshot tool look at
     // the screen each step left, with no display to wait for.
     tovi::Application::instance().setFrameSpacing(0);
-    tovi::Application::instance().setStepHook([] {
-        ++stepsRun;
-        if (stepScript)
-            stepScript(stepsRun);
-    });
+}
+
+tovi::Platform& platform()
+{
+    installSeams();
+    return scripted();
+}
+
+void setClock(std::function<std::uint32_t()> clock, std::function<void(std::uint32_t milliseconds)> sleep)
+{
+    installSeams();
+    scripted().clock = std::move(clock);
+    scripted().rest = std::move(sleep);
+}
+
+void scriptJoystick(bool scripted_)
+{
+    installSeams();
+    scripted().joystickScripted = scripted_;
+}
+
+void setMusicStartObserver(std::function<void(const tovi::Music& track)> observer)
+{
+    installSeams();
+    scripted().musicObserver = std::move(observer);
 }
 
 void setStepScript(std::function<void(std::uint64_t step)> script) { stepScript = std::move(script); }
@@ -126,6 +208,24 @@ void hold(std::uint16_t buttonMask)
 }
 
 void releaseAll() { heldJoystickButtons.clear(); }
+
+void holdUntilSeen(std::uint16_t buttonMask)
+{
+    hold(buttonMask);
+    steps(PressHeldSteps);
+}
+
+void releaseUntilSeen()
+{
+    releaseAll();
+    steps(PressReleasedSteps);
+}
+
+void press(std::uint16_t buttonMask)
+{
+    holdUntilSeen(buttonMask);
+    releaseUntilSeen();
+}
 
 void holdJoystickButton(int button, bool down)
 {
@@ -175,6 +275,15 @@ void joystickEvent(int button, bool down)
     event.jbutton.button = static_cast<Uint8>(button);
     event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
     SDL_PushEvent(&event);
+}
+
+void dropMessages()
+{
+    MessageQueue& queue = MessageQueue::instance();
+    for (int channel : {Channel::Application, Channel::Game, Channel::Highscore, Channel::Levels}) {
+        while (queue.hasMessages(channel))
+            queue.pop(channel);
+    }
 }
 
 std::string currentScene()

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Application.h"
 #include "Harness.h"
@@ -26,7 +27,7 @@ int Journey::run(std::uint64_t maxSteps)
     limit = maxSteps;
     harness::installSeams();
     if (!joystick)
-        tovi::Input::setJoystickReader(nullptr);  // no scripted pad: the dummy driver has no joystick
+        harness::scriptJoystick(false);  // no scripted pad: the dummy driver has no joystick
     harness::setStepScript([this](std::uint64_t) { onStep(); });
     workDirectory = harness::enterTempRunDir();
     if (levelCount > 0) {
@@ -39,12 +40,16 @@ int Journey::run(std::uint64_t maxSteps)
                 throw std::runtime_error("could not link levels/" + name);
         }
     }
-    char name[] = "palletto";
-    char* argv[] = {name, nullptr};
-    return programMain(1, argv);
+    std::vector<std::string> words = {"palletto"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    return programMain(static_cast<int>(words.size()), argv.data());
 }
 
-void Journey::press(std::uint16_t buttons) { queue.push_back({Action::Press, buttons, 0, 0, 4, {}}); }
+void Journey::press(std::uint16_t buttons) { queue.push_back({Action::Press, buttons, 0, 0, harness::PressSteps, {}}); }
 
 void Journey::tap(int x, int y) { queue.push_back({Action::Tap, 0, x, y, 3, {}}); }
 
@@ -78,7 +83,7 @@ void Journey::onStep()
     switch (action.kind) {
     case Action::Press:
         if (joystick)
-            harness::hold(actionStep < 2 ? action.buttons : 0);
+            harness::hold(harness::pressHolds(action.buttons, actionStep));
         break;
     case Action::Tap:
         if (actionStep == 0) {

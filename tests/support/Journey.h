@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace journey {
 
@@ -35,9 +36,10 @@ public:
     // The run folder's levels/ holds only the first count shipped levels
     // (call before run).
     void shipOnly(int count) { levelCount = count; }
+    // The program's command line after its name (call before run).
+    void setArguments(std::vector<std::string> arguments_) { arguments = std::move(arguments_); }
 
-    // Buttons held for two steps (long enough for an update to see them), then
-    // released for two.
+    // One press of the buttons, timed as harness::press.
     void press(std::uint16_t buttons);
     // Pointer moved to (x, y) and pressed in this step, released two steps later.
     void tap(int x, int y);
@@ -64,6 +66,7 @@ private:
     std::uint64_t limit = 0;
     std::string workDirectory;
     int levelCount = 0;
+    std::vector<std::string> arguments;
 };
 
 }  // namespace journey

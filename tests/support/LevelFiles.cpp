@@ -7,7 +7,6 @@
 
 #include "Application.h"
 #include "Board.h"
-#include "Harness.h"
 
 namespace levels {
 
@@ -42,8 +41,7 @@ std::string write(const std::string& contents)
 
 Board::Board(const std::string& levelText, unsigned seed)
 {
-    // The real catalogue, so pictures and their sizes are the game's own.
-    harness::app();
+    // The rules need no window and no pictures: nothing is opened or loaded here.
     playRandom().setSeed(seed);
     loadLevelFile(state.level, write(levelText));
     buildBoard(state);
@@ -70,7 +68,6 @@ BoardObject* Board::placeCrate(int column, int row, int colour, int direction)
     crate->position = cell->position;
     crate->direction = direction;
     crate->colour = colour;
-    crate->setupSprite();
     crate->link = cell;
     cell->link = crate;
     state.objects.push_back(crate);

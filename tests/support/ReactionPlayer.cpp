@@ -12,6 +12,7 @@
 
 #include "AutoPlayer.h"
 #include "Board.h"
+#include "BoardPictures.h"
 #include "Button.h"
 #include "GameSession.h"
 #include "Harness.h"
@@ -169,7 +170,7 @@ private:
         BoardObject* unlit = nullptr;
         for (BoardObject* sw : state.switches) {
             const int curve = sw->switchState ? sw->direction : (sw->direction + 1) % 4;
-            if (sw->sprite.getImage() !=
+            if (objectSprite(state, *sw).getImage() !=
                 &ResourceManager::instance().getImage("conveyor " + std::to_string(curve) + " turn"))
                 continue;
             if (unlit)

@@ -16,7 +16,7 @@ void startOnSplash()
 {
     harness::app();
     harness::releaseAll();
-    MessageQueue::instance().clear();
+    harness::dropMessages();
     harness::start();
 }
 
@@ -24,18 +24,6 @@ void enter(const std::string& scene)
 {
     MessageQueue::instance().push(Channel::Application, Message::changeScene(scene));
     harness::steps(1);
-}
-
-void press(std::uint16_t buttons)
-{
-    harness::hold(buttons);
-    harness::steps(2);
-}
-
-void release()
-{
-    harness::releaseAll();
-    harness::steps(2);
 }
 
 void touch(int x, int y)
@@ -74,7 +62,7 @@ std::vector<std::string> sceneRequests()
 {
     std::vector<std::string> names;
     for (const Message& message : waiting(Channel::Application)) {
-        if (message.getKind() == MessageKind::ChangeScene)
+        if (message.is(MessageKind::ChangeScene))
             names.push_back(message.getText());
     }
     return names;
@@ -83,7 +71,7 @@ std::vector<std::string> sceneRequests()
 bool quitRequested()
 {
     for (const Message& message : waiting(Channel::Application)) {
-        if (message.getKind() == MessageKind::Quit)
+        if (message.is(MessageKind::Quit))
             return true;
     }
     return false;

@@ -19,12 +19,6 @@ void startOnSplash();
 // switch also runs the new scene's first update.
 void enter(const std::string& scene);
 
-// Holds the buttons (nothing else) until exactly one update has seen them.
-void press(std::uint16_t buttons);
-inline void press(tovi::Button b) { press(tovi::mask(b)); }
-// Lets go of every button until exactly one update has seen none.
-void release();
-
 // A touch at (x, y), seen by the next update; lift() ends it in the same way.
 void touch(int x, int y);
 void slideTo(int x, int y);

@@ -38,7 +38,6 @@ void placeCrate(GameState& state, BoardObject* cell, int colour)
     crate->kind = Crate;
     crate->position = cell->position;
     crate->colour = colour;
-    crate->setupSprite();
     crate->link = cell;
     cell->link = crate;
     state.objects.push_back(crate);

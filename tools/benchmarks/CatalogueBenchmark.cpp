@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "MediaCatalogue.h"
 #include "ResourceManager.h"
 
 namespace {
@@ -25,9 +26,9 @@ double threadSeconds()
 int presentFiles()
 {
     int count = 0;
-    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue())
+    for (const ResourceManager::ImageEntry& entry : mediaCatalogue().images)
         count += std::ifstream(entry.file).good() ? 1 : 0;
-    for (const auto* list : {&ResourceManager::soundCatalogue(), &ResourceManager::musicCatalogue()})
+    for (const auto* list : {&mediaCatalogue().sounds, &mediaCatalogue().music})
         for (const ResourceManager::FileEntry& entry : *list)
             count += std::ifstream(entry.file).good() ? 1 : 0;
     return count;
@@ -42,7 +43,7 @@ void loadBare()
     std::vector<SDL_Surface*> surfaces;
     std::vector<Mix_Chunk*> chunks;
     std::vector<Mix_Music*> tracks;
-    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue()) {
+    for (const ResourceManager::ImageEntry& entry : mediaCatalogue().images) {
         SDL_Surface* surface = IMG_Load(entry.file.c_str());
         if (surface && !entry.keepAlpha) {
             SDL_Surface* converted = SDL_DisplayFormat(surface);
@@ -53,11 +54,11 @@ void loadBare()
         }
         surfaces.push_back(surface);
     }
-    for (const ResourceManager::FileEntry& entry : ResourceManager::soundCatalogue()) {
+    for (const ResourceManager::FileEntry& entry : mediaCatalogue().sounds) {
         SDL_RWops* stream = SDL_RWFromFile(entry.file.c_str(), "rb");
         chunks.push_back(stream ? Mix_LoadWAV_RW(stream, 1) : nullptr);
     }
-    for (const ResourceManager::FileEntry& entry : ResourceManager::musicCatalogue())
+    for (const ResourceManager::FileEntry& entry : mediaCatalogue().music)
         tracks.push_back(Mix_LoadMUS(entry.file.c_str()));
     for (SDL_Surface* surface : surfaces)
         if (surface)

@@ -14,12 +14,13 @@
 
 #include "Application.h"
 #include "Board.h"
+#include "BoardPictures.h"
 #include "BoardView.h"
 #include "DepthOrder.h"
 #include "Floors.h"
 #include "HudIcon.h"
 #include "Image.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "ResourceManager.h"
 #include "SceneGame.h"
 #include "SdlRect.h"
@@ -99,8 +100,8 @@ SceneGame* busyGame()
     if (!writeBusyLevel(run + "/levels/" + std::to_string(last) + ".lvl", "levels/2.lvl"))
         return nullptr;
     MessageQueue& queue = MessageQueue::instance();
-    queue.push(Channel::Game, Message::level(2));
-    queue.push(Channel::Game, Message::score(0));
+    queue.push(Channel::Game, Message::of(GameMessage::Level, 2));
+    queue.push(Channel::Game, Message::of(GameMessage::Score, 0));
     tovi::Application& application = tovi::Application::instance();
     application.changeScene("game");
     game = dynamic_cast<SceneGame*>(application.getCurrentScene());
@@ -139,18 +140,20 @@ std::vector<Blit> resolvedBlits(SceneGame& game, FloorPictures& pictures)
             blits.push_back({sprite.getImage()->getSurface(), tovi::toSdl(sprite.getBounds()), true, SDL_Rect{}});
     };
     window.draw(tovi::Sprite(&ResourceManager::instance().getImage("level")));
-    for (const BoardObject* object : game.getState().objects)
+    const GameState& state = game.getState();
+    for (const BoardObject* object : state.objects)
         if (staysStill(*object))
-            window.draw(object->sprite);
+            window.draw(objectSprite(state, *object));
     if (!window.capture(pictures.board))
         return blits;
     add(tovi::Sprite(&pictures.board));
 
     std::vector<tovi::Rect> moved;
-    for (const BoardObject* object : game.getState().objects) {
-        const tovi::Rect place = object->sprite.getBounds();
+    for (const BoardObject* object : state.objects) {
+        const tovi::Sprite sprite = objectSprite(state, *object);
+        const tovi::Rect place = sprite.getBounds();
         if (!staysStill(*object)) {
-            add(object->sprite);
+            add(sprite);
             moved.push_back(place);
             continue;
         }
@@ -158,7 +161,7 @@ std::vector<Blit> resolvedBlits(SceneGame& game, FloorPictures& pictures)
             const tovi::Rect overlap = place.intersection(area);
             if (!overlap.isEmpty())
                 blits.push_back(
-                    {object->sprite.getImage()->getSurface(), tovi::toSdl(overlap), false,
+                    {sprite.getImage()->getSurface(), tovi::toSdl(overlap), false,
                      tovi::toSdl(tovi::Rect(overlap.x - place.x, overlap.y - place.y, overlap.w, overlap.h))});
         }
     }
@@ -175,8 +178,8 @@ std::vector<Blit> resolvedBlits(SceneGame& game, FloorPictures& pictures)
             add(shown);
         }
     };
-    for (const HudIcon* icon : game.getState().icons)
-        addPiece(icon->sprite, atRest(*icon));
+    for (const HudIcon* icon : state.icons)
+        addPiece(iconSprite(*icon), atRest(*icon));
     addPiece(game.getPauseButton(), true);
 
     Text text = game.getScoreText();

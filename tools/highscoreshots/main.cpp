@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Harness.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 
 namespace {
 
@@ -21,14 +21,6 @@ bool shoot(const std::string& name)
         return false;
     const std::string convert = "/usr/bin/convert '" + bmp + "' '" + outDir + "/" + name + ".png' && rm '" + bmp + "'";
     return std::system(convert.c_str()) == 0;
-}
-
-void press(tovi::Button button)
-{
-    harness::hold(button);
-    harness::steps(2);
-    harness::releaseAll();
-    harness::steps(2);
 }
 
 void touch(int x, int y)
@@ -72,18 +64,18 @@ int main(int argc, char** argv)
     harness::steps(5);
     bool ok = shoot("highscore_defaults");
 
-    MessageQueue::instance().push(Channel::Highscore, Message::finalScore(13370));
+    MessageQueue::instance().push(Channel::Highscore, Message::of(GameMessage::FinalScore, 13370));
     visit("highscore");
     harness::steps(3);
     ok = shoot("highscore_keyboard_sliding") && ok;
     harness::steps(60);
     // D-pad: Q, down to A, type it; right to S, up to W, type it.
-    press(tovi::Button::Down);
-    press(tovi::Button::Down);
-    press(tovi::Button::B);
-    press(tovi::Button::Right);
-    press(tovi::Button::Up);
-    press(tovi::Button::B);
+    harness::press(tovi::Button::Down);
+    harness::press(tovi::Button::Down);
+    harness::press(tovi::Button::B);
+    harness::press(tovi::Button::Right);
+    harness::press(tovi::Button::Up);
+    harness::press(tovi::Button::B);
     ok = shoot("highscore_keyboard") && ok;
 
     // Touch the space bar, then Return.
@@ -107,7 +99,7 @@ int main(int argc, char** argv)
     // The browser test's game: a table with free places, a quit game with no
     // points, WASP touched on the keyboard; then the table opened afresh.
     std::ofstream("highscores.plh", std::ios::trunc).close();
-    MessageQueue::instance().push(Channel::Highscore, Message::finalScore(0));
+    MessageQueue::instance().push(Channel::Highscore, Message::of(GameMessage::FinalScore, 0));
     visit("highscore");
     harness::steps(60);
     touch(56, 134);

@@ -1,11 +1,14 @@
 #include "LevelCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Board.h"
 #include "BoardObject.h"
 #include "Direction.h"
+#include "GameState.h"
+#include "HudLayout.h"
 #include "LevelData.h"
 #include "PictureOverlap.h"
 
@@ -17,19 +20,11 @@ const float ScreenWidth = 320.0f;
 const float ScreenHeight = 240.0f;
 
 // Screen areas the HUD covers: what lies there is hidden or hard to touch.
-struct Area {
-    const char* name;
-    float left, top, right, bottom;
-};
-const Area HudAreas[] = {
-    {"the score text", 5.0f, 217.0f, 130.0f, 240.0f},
-    {"the life slots", 210.0f, 220.0f, 310.0f, 240.0f},
-    {"the pause button", 285.0f, 0.0f, 320.0f, 35.0f},
-};
+const std::array<HudArea, 3> HudAreas = hudAreas(ScreenWidth, ScreenHeight, Lives);
 
 // A cell's diamond reaches into the area: the weighted distance from the
 // cell's centre to the nearest point of the area is below one.
-bool diamondMeets(const Vector2f& centre, const Area& area)
+bool diamondMeets(const Vector2f& centre, const HudArea& area)
 {
     const float x = std::min(std::max(centre.x, area.left), area.right);
     const float y = std::min(std::max(centre.y, area.top), area.bottom);
@@ -154,7 +149,7 @@ private:
         const Vector2f centre = boardToScreen(boardPoint);
         if (!diamondVisible(centre))
             warn(cell, std::string(what) + " is not wholly on the visible screen");
-        for (const Area& area : HudAreas)
+        for (const HudArea& area : HudAreas)
             if (diamondMeets(centre, area))
                 warn(cell, std::string(what) + " lies under " + area.name);
     }

@@ -8,8 +8,10 @@
 
 #include "Board.h"
 #include "BoardObject.h"
+#include "BoardPictures.h"
 #include "DepthOrder.h"
 #include "Direction.h"
+#include "MediaCatalogue.h"
 #include "PicturePixels.h"
 #include "ResourceManager.h"
 
@@ -34,7 +36,7 @@ const Mask* maskOf(const std::string& name)
     if (known != masks.end())
         return known->second.width > 0 ? &known->second : nullptr;
     Mask& mask = masks[name];
-    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue()) {
+    for (const ResourceManager::ImageEntry& entry : mediaCatalogue().images) {
         if (entry.name == name && !readPicturePixels(entry.file, mask.width, mask.height, mask.pixels))
             mask = Mask();
     }

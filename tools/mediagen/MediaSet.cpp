@@ -36,8 +36,8 @@ bool MediaSet::build(const std::string& fontPath, std::string& why)
         put("conveyor " + std::to_string(n) + " turn", pieces::turnBelt(n, false));
         put("conveyor " + std::to_string(n) + " turn high", pieces::turnBelt(n, true));
     }
-    for (int c = 0; c < palette::ColourCount; ++c) {
-        const std::string colour = palette::ColourNames[c];
+    for (int c = 0; c < ColourCount; ++c) {
+        const std::string colour = colourName(c);
         put("crate " + colour, pieces::crate(c));
         for (int variant = 0; variant < 2; ++variant) {
             put("gate " + std::to_string(variant) + " " + colour, pieces::gate(c, variant, true));
@@ -61,6 +61,7 @@ bool MediaSet::build(const std::string& fontPath, std::string& why)
     put("key backspace selected", interface::highlight(50, 28));
     put("key return selected", interface::highlight(73, 28));
     put("key space selected", interface::highlight(178, 28));
+    put("row selected", interface::highlight(284, 22));
     for (int i = 1; i <= 10; ++i)
         put("click " + std::to_string(i), interface::click(i - 1));
     put("star", interface::star());

@@ -2,11 +2,10 @@
 #pragma once
 
 #include "Canvas.h"
+#include "Direction.h"
 
 namespace palette {
-// Crate and gate colours in the game's colour order: blue, green, orange, purple, red, yellow.
-constexpr int ColourCount = 6;
-constexpr const char* ColourNames[ColourCount] = {"blue", "green", "orange", "purple", "red", "yellow"};
+// Crate and gate colours in the game's colour order (Direction.h): blue, green, orange, purple, red, yellow.
 constexpr Rgb Crate[ColourCount] = {{30, 100, 226}, {40, 170, 72}, {250, 146, 30},
                                     {178, 96, 228}, {214, 36, 44}, {250, 212, 36}};
 

@@ -7,6 +7,7 @@
 
 #include "BoardPieces.h"
 #include "Iso.h"
+#include "KeyboardLayout.h"
 #include "Palette.h"
 #include "Stage.h"
 #include "Symbols.h"
@@ -509,44 +510,31 @@ Canvas keyboard(const MediaSet& media)
     cairo_rectangle(cr, 12, 108, W - 24, 2);
     setColour(cr, {40, 50, 90});
     cairo_fill(cr);
-    struct Key {
-        const char* label;
-        int x, y, w;
-    };
-    std::vector<Key> keys;
-    const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    const int starts[] = {12, 27, 42};
-    static char letters[26][2];
-    int n = 0;
-    for (int r = 0; r < 3; ++r)
-        for (int i = 0; rows[r][i]; ++i, ++n) {
-            letters[n][0] = rows[r][i];
-            letters[n][1] = 0;
-            keys.push_back({letters[n], starts[r] + 30 * i, 120 + 30 * r, 28});
-        }
-    keys.push_back({"DEL", 252, 180, 50});
-    keys.push_back({"DONE", 237, 210, 73});
-    keys.push_back({"SPACE", 57, 210, 178});
-    for (const Key& k : keys) {
-        const bool special = k.w > 28;
-        const Rgb face = special ? (k.w == 73       ? Rgb{60, 164, 84}
-                                        : k.w == 50 ? Rgb{200, 80, 70}
-                                                    : Rgb{150, 162, 190})
-                                 : Rgb{214, 222, 238};
-        roundedRect(cr, k.x, k.y, k.w, 28, 4);
+    for (const KeyLayout& k : KeyboardLayout) {
+        const int w = keyWidth(k.type);
+        const bool special = k.type != KeyType::Normal;
+        const Rgb face = k.type == KeyType::Return ? Rgb{60, 164, 84}
+            : k.type == KeyType::Backspace         ? Rgb{200, 80, 70}
+            : k.type == KeyType::Space             ? Rgb{150, 162, 190}
+                                                   : Rgb{214, 222, 238};
+        roundedRect(cr, k.x, k.y, w, KeyHeight, 4);
         setColour(cr, palette::Outline);
         cairo_fill(cr);
-        roundedRect(cr, k.x + 1, k.y + 1, k.w - 2, 26, 3);
+        roundedRect(cr, k.x + 1, k.y + 1, w - 2, KeyHeight - 2, 3);
         setColour(cr, shade(face, 0.62));
         cairo_fill(cr);
-        roundedRect(cr, k.x + 1, k.y + 1, k.w - 2, 23, 3);
+        roundedRect(cr, k.x + 1, k.y + 1, w - 2, KeyHeight - 5, 3);
         setColour(cr, face);
         cairo_fill(cr);
-        cairo_rectangle(cr, k.x + 3, k.y + 2, k.w - 6, 1);
+        cairo_rectangle(cr, k.x + 3, k.y + 2, w - 6, 1);
         setColour(cr, mix(face, palette::White, 0.6));
         cairo_fill(cr);
+        const std::string label = k.type == KeyType::Backspace ? "DEL"
+            : k.type == KeyType::Return                        ? "DONE"
+            : k.type == KeyType::Space                         ? "SPACE"
+                                                               : std::string(1, k.character);
         const GlyphFont& f = special ? small : medium;
-        f.drawCentred(c, k.label, k.x + k.w / 2 + 1, k.y + (25 - f.height()) / 2 + 1);
+        f.drawCentred(c, label, k.x + w / 2 + 1, k.y + (25 - f.height()) / 2 + 1);
     }
     c.sanitise();
     return c;
@@ -571,7 +559,7 @@ Canvas tutorial(const MediaSet& media, int page, bool keys)
                   "TRUCKS BRING CRATES AND THE BELTS CARRY THEM. STEER EVERY CRATE INTO THE GATE OF ITS OWN COLOUR.",
                   174, 44, 140);
         small.drawCentred(c, "EACH COLOUR HAS ITS OWN SYMBOL:", W / 2, 134);
-        for (int i = 0; i < palette::ColourCount; ++i) {
+        for (int i = 0; i < ColourCount; ++i) {
             Stage g(20, 20);
             g.conveyor(8, 9, 0);
             g.gate(9, 9, 0, i);

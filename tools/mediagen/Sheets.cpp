@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Iso.h"
+#include "MediaCatalogue.h"
 #include "Palette.h"
 #include "ResourceManager.h"
 #include "Stage.h"
@@ -229,7 +230,7 @@ Canvas contactSheet(const MediaSet& media)
 {
     const int scale = 3, sheetW = 1800;
     std::vector<std::pair<std::string, const Canvas*>> list;
-    for (const ResourceManager::ImageEntry& e : ResourceManager::imageCatalogue()) {
+    for (const ResourceManager::ImageEntry& e : mediaCatalogue().images) {
         const Canvas& c = media.get(e.name);
         if (c.width() < W)
             list.emplace_back(e.name, &c);

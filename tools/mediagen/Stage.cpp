@@ -52,7 +52,7 @@ bool Stage::occupied(int c, int r) const
 
 std::string Stage::pictureOf(const Item& item) const
 {
-    const std::string colour = palette::ColourNames[item.colour];
+    const std::string colour = colourName(item.colour);
     const int d = item.direction;
     switch (item.kind) {
     case Crate: return "crate " + colour;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Icon.h"
+#include "MediaCatalogue.h"
 #include "MediaSet.h"
 #include "ResourceManager.h"
 #include "Sheets.h"
@@ -24,7 +25,7 @@ std::string baseName(const std::string& path) { return path.substr(path.find_las
 
 int writeAll(const MediaSet& media, const std::string& folder)
 {
-    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue()) {
+    for (const ResourceManager::ImageEntry& entry : mediaCatalogue().images) {
         if (!media.has(entry.name)) {
             std::fprintf(stderr, "mediagen: nothing draws \"%s\"\n", entry.name.c_str());
             return 1;
@@ -78,7 +79,7 @@ int compareFiles(const std::vector<std::string>& names, const std::string& folde
 int compareAll(const std::string& folder, const std::string& reference)
 {
     std::vector<std::string> names;
-    for (const ResourceManager::ImageEntry& entry : ResourceManager::imageCatalogue())
+    for (const ResourceManager::ImageEntry& entry : mediaCatalogue().images)
         names.push_back(baseName(entry.file));
     return compareFiles(names, folder, reference, "media_pictures");
 }

@@ -12,14 +12,19 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "AutoPlayer.h"
 #include "BoardObject.h"
 #include "GameSession.h"
 #include "Harness.h"
+#include "KeptReplays.h"
+#include "LevelFile.h"
 #include "MediaFiles.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "Progress.h"
 #include "Random.h"
+#include "Replay.h"
 #include "SceneGame.h"
 #include "Screen.h"
 #include "Text.h"
@@ -40,6 +45,8 @@ constexpr const char* Usage =
     "  credits[:STEPS]       the credits after STEPS update steps (600)\n"
     "  highscore             the high score table\n"
     "  keyboard[:SCORE]      the name entry for a new high score (13370)\n"
+    "  replays               the table with two games kept, the first chosen to watch\n"
+    "                        (played in a scratch folder; the run's table stays)\n"
     "  level:N[:STEPS]       level N after STEPS steps of the automated player (0)\n"
     "  paused:N[:STEPS]      the same, then paused\n"
     "  won:N                 level N won by the automated player\n"
@@ -180,7 +187,35 @@ void visit(const std::string& scene)
     harness::steps(1);
 }
 
-void press(Button button) { harness::press(tovi::mask(button)); }
+// Moves into a scratch folder that sees the run's levels/, and keeps there two
+// games in the table with their replays (recorded on level 1 as it is).
+bool keepSampleReplays()
+{
+    char pattern[] = "/tmp/palletto-shots-XXXXXX";
+    char* made = mkdtemp(pattern);
+    char* run = getcwd(nullptr, 0);
+    const std::string levels = std::string(run ? run : ".") + "/levels";
+    std::free(run);
+    if (!made || symlink(levels.c_str(), (std::string(made) + "/levels").c_str()) != 0 || chdir(made) != 0)
+        return false;
+    const struct {
+        int score;
+        const char* name;
+    } games[] = {{23000, "ACE"}, {14000, "REPLAY"}};
+    for (const auto& game : games) {
+        Replay replay;
+        replay.seed = {1, 2, 3, static_cast<std::uint32_t>(game.score)};
+        replay.name = game.name;
+        replay.levels = {digestLevel(1, levelFilePath(1))};
+        replay.score = game.score;
+        replay.level = 1;
+        replay.lives = 5;
+        replay.append(tovi::InputRecord());
+        if (!saveEntryWithReplay("highscores.plh", ReplayFolderName, replay))
+            return false;
+    }
+    return true;
+}
 
 // The automated player at work for at least `count` steps (or until the level ends).
 void playSteps(int count)
@@ -223,13 +258,13 @@ bool enter(const State& state)
         visit("menu");
         harness::steps(1);
         for (int item = 0; item < state.arg(0, 0); ++item)
-            press(Button::Down);
+            harness::press(Button::Down);
         harness::steps(1);
     } else if (name == "howtoplay" && state.arg(0, 1) >= 1 && state.arg(0, 1) <= 4 && state.args.size() <= 1) {
         visit("howtoplay");
         harness::steps(1);
         for (int page = 1; page < state.arg(0, 1); ++page)
-            press(Button::B);
+            harness::press(Button::B);
         harness::steps(1);
     } else if (name == "select" && state.arg(0, 1) >= 1 && state.args.size() <= 1) {
         // A player who reached the level, with a result for every level below it.
@@ -251,15 +286,22 @@ bool enter(const State& state)
     } else if (name == "highscore" && state.args.empty()) {
         visit("highscore");
         harness::steps(5);
+    } else if (name == "replays" && state.args.empty()) {
+        if (!keepSampleReplays())
+            return false;
+        visit("highscore");
+        harness::steps(5);
+        harness::press(Button::Down);
+        harness::steps(2);
     } else if (name == "keyboard" && state.args.size() <= 1) {
-        MessageQueue::instance().push(Channel::Highscore, Message::finalScore(state.arg(0, 13370)));
+        MessageQueue::instance().push(Channel::Highscore, Message::of(GameMessage::FinalScore, state.arg(0, 13370)));
         visit("highscore");
         harness::steps(80);
     } else if ((name == "level" || name == "paused") && state.arg(0, 0) >= 1 && state.args.size() <= 2) {
         harness::enterGame(state.arg(0, 0), 0);
         playSteps(state.arg(1, 0));
         if (name == "paused") {
-            press(Button::Start);
+            harness::press(Button::Start);
             harness::steps(40);
         }
     } else if (name == "won" && state.arg(0, 0) >= 1 && state.args.size() == 1) {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "Harness.h"
-#include "MessageQueue.h"
+#include "Messages.h"
 #include "Random.h"
 #include "ResourceManager.h"
 
@@ -53,8 +53,8 @@ int runGame(int level, int warm, int count)
     playRandom().setSeed(1);
     MessageQueue& queue = MessageQueue::instance();
     queue.push(Channel::Application, Message::changeScene("game"));
-    queue.push(Channel::Game, Message::level(level));
-    queue.push(Channel::Game, Message::score(0));
+    queue.push(Channel::Game, Message::of(GameMessage::Level, level));
+    queue.push(Channel::Game, Message::of(GameMessage::Score, 0));
     harness::steps(warm);
     if (harness::currentScene() != "game") {
         std::fprintf(stderr, "level %d: the game scene is not running after %d steps\n", level, warm);

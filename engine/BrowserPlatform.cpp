@@ -1,17 +1,17 @@
-#include "LoopPlatform.h"
-
-#ifdef __EMSCRIPTEN__
+// The platform of the browser build (emscripten): the page hosts the loop, its canvas is the screen.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
-#endif
 
 #include "Application.h"
-#include "Timer.h"
+#include "ColourKey.h"
+#include "Platform.h"
+#include "Rect.h"
 
 namespace tovi {
 
-#ifdef __EMSCRIPTEN__
 namespace {
 // A picture that stood still this long (milliseconds) lets the page rest: the
 // display's frames stop, and a pass runs every RestInterval until the picture
@@ -109,36 +109,74 @@ void listenForInput()
     emscripten_set_touchend_callback(page, nullptr, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback(page, nullptr, EM_TRUE, onTouch);
 }
+
+// Every picture of the browser's SDL is a canvas.
+EM_JS(void, copyCanvas, (const SDL_Surface* source, const SDL_Surface* target, int x, int y, int w, int h),
+      { SDL.surfaces[target].ctx.drawImage(SDL.surfaces[source].canvas, x, y, w, h, 0, 0, w, h); });
+
+class BrowserPlatform : public Platform {
+public:
+    std::uint32_t ticks() override { return SDL_GetTicks(); }
+    void sleep(std::uint32_t milliseconds) override { SDL_Delay(milliseconds); }
+
+    bool pollEvent(SDL_Event& event) override { return SDL_PollEvent(&event) != 0; }
+    // No handheld in a browser: pads are read by their events.
+    bool isJoystickButtonDown(_SDL_Joystick*, int) override { return false; }
+
+    // The page mounts its persistent folder here and fills it before the
+    // first pass (tools/web/index.html).
+    std::string dataPath(const std::string& name) override { return "/save/" + name; }
+    std::string configPath(const std::string& name) override { return dataPath(name); }
+    void written() override { emscripten_run_script("Module.pallettoSave && Module.pallettoSave()"); }
+
+    void hostLoop(Application&) override
+    {
+        listenForInput();
+        lastChange = emscripten_get_now();
+        // Returning from main keeps the runtime alive; the page calls the
+        // passes, one per display frame (0: the browser's animation frames).
+        emscripten_set_main_loop(framePass, 0, 0);
+    }
+    std::uint32_t frameSpacing() override { return 0; }
+
+    // The page's canvas is the only driver, and always shown.
+    bool showsPicture(std::string&) override { return true; }
+    // The browser's screen is the page's canvas, which every draw repaints.
+    bool drawsRepaint() override { return true; }
+
+    // The browser's mixer has no fades: a fade-out halts the track at once,
+    // and a track simply starts.
+    void startMusic(_Mix_Music* music, int loops) override { Mix_PlayMusic(music, loops); }
+};
+
 }  // namespace
 
-std::uint32_t displayFrameSpacing() { return 0; }
-
-void hostLoop(Application&)
+Platform& buildPlatform()
 {
-    listenForInput();
-    lastChange = emscripten_get_now();
-    // Returning from main keeps the runtime alive; the page calls the passes,
-    // one per display frame (0: the browser's animation frames).
-    emscripten_set_main_loop(framePass, 0, 0);
-}
-#else
-std::uint32_t displayFrameSpacing()
-{
-    constexpr std::uint32_t FramesPerSecond = 60;
-    return (1000 + FramesPerSecond - 1) / FramesPerSecond;
+    static BrowserPlatform platform;
+    return platform;
 }
 
-void hostLoop(Application& application)
+SDL_Surface* screenPicture(SDL_Surface* decoded)
 {
-    while (application.runPass()) {
-        const std::uint32_t rest = application.getRestTime();
-        if (rest > 0)
-            Timer::sleep(rest);
+    // A browser canvas has no colour keys and no 16-bit screen: the key
+    // becomes alpha by the same 16-bit rule, so the same pixels vanish.
+    if (!ColourKey::toAlpha(decoded)) {
+        SDL_FreeSurface(decoded);
+        return nullptr;
     }
-    // Close audio and SDL before the process ends: SDL 1.2 over SDL2 keeps an
-    // audio thread that crashes once the libraries are unloaded under it.
-    application.close();
+    return decoded;
 }
-#endif
+
+bool copyPicture(SDL_Surface* source, const Rect& area, SDL_Surface* picture)
+{
+    // The browser's SDL follows a blit onto a picture by reading all its
+    // pixels back into memory, with a warning. A copy is only drawn, never
+    // read, so the canvases alone are copied.
+    copyCanvas(source, picture, area.x, area.y, area.w, area.h);
+    return true;
+}
+
+bool musicFadingOut() { return false; }
 
 }  // namespace tovi
