@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Board.h"
 #include "BoardObject.h"
+#include "BoardPictures.h"
 #include "GameState.h"
 #include "SceneGame.h"
 #include "support/GameSession.h"
@@ -128,7 +129,7 @@ TEST(ReactionPlayerTouch, TheFingerTravelsFromWhereItLastTouched)
         ASSERT_NE(sw, nullptr);
         const tovi::Vector2f aim = boardToScreen(sw->position);
         const tovi::Vector2f way = aim - finger;
-        const float width = way.length() > 0.0f ? harness::widthAlong(sw->sprite, aim, way) : 1.0f;
+        const float width = way.length() > 0.0f ? harness::widthAlong(objectSprite(state, *sw), aim, way) : 1.0f;
         // The switch may show its other setting now, a picture a pixel or two wider or narrower.
         EXPECT_NEAR(action.travel, harness::travelSteps(way.length(), width), 1);
         // A switch's picture is 40 by 26 pixels.
@@ -211,7 +212,7 @@ TEST(ReactionPlayerSight, ACrateUnderTheTruckIsNotSeenUntilItComesOut)
     }
     EXPECT_GT(share, 0.95f);
     // What hid the crate was the truck drawn after it, not the edge of the screen.
-    const tovi::Rect place = crate->sprite.getBounds();
+    const tovi::Rect place = objectSprite(state, *crate).getBounds();
     EXPECT_GE(place.x, 0);
     EXPECT_GE(place.y, 0);
     EXPECT_LE(place.x + place.w, 320);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "MessageQueue.h"
+#include "Messages.h"
 #include "Music.h"
 #include "Platform.h"
 #include "Scene.h"

@@ -144,7 +144,8 @@ private:
         const tovi::Vector2f aim = boardToScreen(sw.position);
         const tovi::Vector2f way = aim - finger;
         const float distance = way.length();
-        const int travel = travelSteps(distance, distance > 0.0f ? widthAlong(sw.sprite, aim, way) : 1.0f);
+        const int travel =
+            travelSteps(distance, distance > 0.0f ? widthAlong(objectSprite(game.getState(), sw), aim, way) : 1.0f);
         for (int i = 0; i < travel && !over(); ++i)
             step();
         if (over())

@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "BoardObject.h"
+#include "BoardPictures.h"
 #include "GameState.h"
 #include "Image.h"
 
@@ -72,11 +73,12 @@ const Mask& maskOf(const tovi::Image& image)
 
 float shownShare(const GameState& state, const BoardObject& object)
 {
-    const tovi::Image* image = object.sprite.getImage();
+    const tovi::Sprite sprite = objectSprite(state, object);
+    const tovi::Image* image = sprite.getImage();
     if (!image)
         return 0.0f;
     const Mask& mask = maskOf(*image);
-    const tovi::Rect place = object.sprite.getBounds();
+    const tovi::Rect place = sprite.getBounds();
     const tovi::Application& app = tovi::Application::instance();
     const tovi::Rect screen(0, 0, app.getWidth(), app.getHeight());
     // Drawn pixels of the picture, cleared as they fall off the screen or
@@ -103,13 +105,16 @@ float shownShare(const GameState& state, const BoardObject& object)
             after = true;
             continue;
         }
-        if (!after || !other->sprite.getImage())
+        if (!after)
             continue;
-        const tovi::Rect otherPlace = other->sprite.getBounds();
+        const tovi::Sprite otherSprite = objectSprite(state, *other);
+        if (!otherSprite.getImage())
+            continue;
+        const tovi::Rect otherPlace = otherSprite.getBounds();
         const tovi::Rect overlap = place.intersection(otherPlace);
         if (overlap.isEmpty())
             continue;
-        const Mask& over = maskOf(*other->sprite.getImage());
+        const Mask& over = maskOf(*otherSprite.getImage());
         for (int sy = overlap.y; sy < overlap.y + overlap.h; ++sy)
             for (int sx = overlap.x; sx < overlap.x + overlap.w; ++sx)
                 if (over.at(sx - otherPlace.x, sy - otherPlace.y))
