@@ -202,6 +202,7 @@ Cell nextChoice(const View& view, const BoardObject& crate, float& distanceToIt)
 struct Need {
     float distance = 1e9f;
     bool setting = true;
+    bool known = true;
 };
 }  // namespace
 
@@ -216,7 +217,7 @@ bool AutoPlayer::act()
     return true;
 }
 
-const BoardObject* AutoPlayer::choose() const
+const BoardObject* AutoPlayer::choose(const std::function<bool(const BoardObject& crate)>& colourKnown) const
 {
     SceneGame& game = gameScene();
     const GameState& state = game.getState();
@@ -228,6 +229,7 @@ const BoardObject* AutoPlayer::choose() const
     // For every switch, what the first crate to reach it needs.
     std::map<const BoardObject*, Need> needs;
     for (const BoardObject* crate : view.crates) {
+        const bool known = !colourKnown || colourKnown(*crate);
         float travelled = 0.0f;
         Cell cell = nextChoice(view, *crate, travelled);
         std::map<const BoardObject*, bool> seen;
@@ -240,12 +242,16 @@ const BoardObject* AutoPlayer::choose() const
                 if (seen.count(here))
                     break;
                 seen[here] = true;
-                setting = distances.wantedSetting(view, cell, *here, crate->colour);
                 Need& need = needs[here];
-                if (travelled < need.distance) {
-                    need.distance = travelled;
-                    need.setting = setting;
+                if (!known) {
+                    // Where the crate goes from here depends on its colour.
+                    if (travelled < need.distance)
+                        need = {travelled, true, false};
+                    break;
                 }
+                setting = distances.wantedSetting(view, cell, *here, crate->colour);
+                if (travelled < need.distance)
+                    need = {travelled, setting, true};
             }
             cell = stepFrom(cell, exitDirection(*here, setting));
             travelled += 1.0f;
@@ -256,7 +262,8 @@ const BoardObject* AutoPlayer::choose() const
     const BoardObject* urgent = nullptr;
     float urgentDistance = 1e9f;
     for (const auto& entry : needs) {
-        if (entry.first->switchState != entry.second.setting && entry.second.distance < urgentDistance) {
+        if (entry.second.known && entry.first->switchState != entry.second.setting &&
+            entry.second.distance < urgentDistance) {
             urgent = entry.first;
             urgentDistance = entry.second.distance;
         }

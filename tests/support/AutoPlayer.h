@@ -1,6 +1,8 @@
 // An automated player: watches the board the way a player does and taps switches to route every crate home.
 #pragma once
 
+#include <functional>
+
 struct BoardObject;
 
 namespace harness {
@@ -15,8 +17,10 @@ public:
     // Returns whether it tapped.
     bool act();
     // The switch that most urgently needs a tap now, or none; for scripts that
-    // drive the loop themselves.
-    const BoardObject* choose() const;
+    // drive the loop themselves. With colourKnown, a crate for which it says
+    // false is seen without its colour: the way its first switch should stand
+    // is unknown, so that switch is left alone until its first crate is known.
+    const BoardObject* choose(const std::function<bool(const BoardObject& crate)>& colourKnown = nullptr) const;
 };
 
 }  // namespace harness

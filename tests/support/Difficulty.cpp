@@ -2,14 +2,41 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
+
+#include "ReactionPlayer.h"
 
 namespace difficulty {
 
 const std::vector<int> Ladder = {0, 10, 13, 16, 20, 25, 32, 40, 50, 63, 80, 100, 125, 160, 200, 250, 320, 400};
 
+const char* const PlayerColumns[PlayerCount] = {"touch", "d-pad", "touch-seen", "d-pad-seen"};
+
+int Figures::of(int player) const
+{
+    switch (player) {
+    case 0: return touch;
+    case 1: return pad;
+    case 2: return touchSeen;
+    default: return padSeen;
+    }
+}
+
+int& Figures::of(int player)
+{
+    switch (player) {
+    case 0: return touch;
+    case 1: return pad;
+    case 2: return touchSeen;
+    default: return padSeen;
+    }
+}
+
 int rungOf(int figure)
 {
+    if (figure == BelowLadder)
+        return -1;
     const auto found = std::find(Ladder.begin(), Ladder.end(), figure);
     return found == Ladder.end() ? -1 : static_cast<int>(found - Ladder.begin());
 }
@@ -26,8 +53,12 @@ bool readTable(const std::string& path, Table& table)
         std::istringstream fields(line);
         int level = 0;
         Figures figures;
-        if (fields >> level >> figures.touch >> figures.pad)
-            table[level] = figures;
+        if (!(fields >> level >> figures.touch >> figures.pad >> figures.touchSeen >> figures.padSeen))
+            continue;
+        int margin = 0;
+        if (fields >> margin)
+            figures.margin = margin;
+        table[level] = figures;
     }
     return true;
 }
@@ -36,12 +67,90 @@ std::string tableText(const Table& table)
 {
     std::ostringstream out;
     out << "# Difficulty figures of the shipped levels, written by tools/difficulty (see levels/README.md):\n"
-        << "# the largest reaction time, in update steps, at which the reaction-limited player\n"
-        << "# wins the level with no crate lost on every seed; -1 when it never does.\n"
-        << "# level touch d-pad\n";
-    for (const auto& entry : table)
-        out << entry.first << " " << entry.second.touch << " " << entry.second.pad << "\n";
+        << "# for each player, the largest reaction time, in update steps, at which the\n"
+        << "# reaction-limited player wins the level with no crate lost on every seed\n"
+        << "# (-1 when it never does); then the smallest margin, in steps, by which a\n"
+        << "# crate's colour was seen before its first switch on any seed.\n"
+        << "# level touch d-pad touch-seen d-pad-seen margin\n";
+    for (const auto& entry : table) {
+        const Figures& f = entry.second;
+        out << entry.first << " " << f.touch << " " << f.pad << " " << f.touchSeen << " " << f.padSeen;
+        if (f.margin != NoMargin)
+            out << " " << f.margin;
+        out << "\n";
+    }
     return out.str();
+}
+
+namespace {
+std::string seconds(int figure)
+{
+    if (figure == BelowLadder)
+        return "not won at once";
+    std::ostringstream out;
+    out << figure / 100.0 << " s";
+    return out.str();
+}
+
+std::string marginText(int margin)
+{
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(2) << margin / 100.0 << " s";
+    return out.str();
+}
+}  // namespace
+
+std::vector<std::string> curveProblems(const Table& table)
+{
+    std::vector<std::string> problems;
+    if (table.empty())
+        return problems;
+    const int last = table.rbegin()->first;
+    for (int player = 0; player < PlayerCount; ++player) {
+        const std::string name = PlayerColumns[player];
+        for (const auto& entry : table) {
+            const int level = entry.first;
+            const int rung = rungOf(entry.second.of(player));
+            const auto next = table.find(level + 1);
+            if (next != table.end() && rungOf(next->second.of(player)) > rung + 1)
+                problems.push_back(name + ": level " + std::to_string(level + 1) + " rises from level " +
+                                   std::to_string(level) + " by " +
+                                   std::to_string(rungOf(next->second.of(player)) - rung) + " rungs");
+            const auto fifth = table.find(level + 4);
+            if (fifth != table.end() && rungOf(fifth->second.of(player)) > rung - 1)
+                problems.push_back(name + ": levels " + std::to_string(level) + " to " + std::to_string(level + 4) +
+                                   " fall by less than a rung (" + seconds(entry.second.of(player)) + " to " +
+                                   seconds(fifth->second.of(player)) + ")");
+            if (level != last && entry.second.of(player) < table.at(last).of(player))
+                problems.push_back(name + ": level " + std::to_string(level) + " (" + seconds(entry.second.of(player)) +
+                                   ") is harder than the last (" + seconds(table.at(last).of(player)) + ")");
+        }
+        const auto first = table.find(1);
+        if (first != table.end() && first->second.of(player) < 200)
+            problems.push_back(name + ": level 1 needs a reaction faster than 2 s (" +
+                               seconds(first->second.of(player)) + ")");
+    }
+    if (table.at(last).touchSeen < 25)
+        problems.push_back("touch-seen: the last level needs a reaction faster than 0.25 s (" +
+                           seconds(table.at(last).touchSeen) + ")");
+    if (table.at(last).padSeen < 20)
+        problems.push_back("d-pad-seen: the last level needs a reaction faster than 0.2 s (" +
+                           seconds(table.at(last).padSeen) + ")");
+    return problems;
+}
+
+std::vector<std::string> visibilityProblems(const Table& table)
+{
+    std::vector<std::string> problems;
+    for (const auto& entry : table) {
+        const int margin = entry.second.margin;
+        if (margin == NoMargin)
+            problems.push_back("level " + std::to_string(entry.first) + ": no visibility margin measured");
+        else if (margin < harness::SeenMarginSteps)
+            problems.push_back("level " + std::to_string(entry.first) + ": a crate's colour is seen only " +
+                               marginText(margin) + " before its first switch");
+    }
+    return problems;
 }
 
 }  // namespace difficulty

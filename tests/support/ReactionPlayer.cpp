@@ -2,6 +2,7 @@
 #include "Random.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -17,6 +18,7 @@
 #include "Harness.h"
 #include "ResourceManager.h"
 #include "SceneGame.h"
+#include "Sight.h"
 
 namespace harness {
 
@@ -63,30 +65,46 @@ const PadDirection PadDirections[] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}, {1, -1},
 // Plays one level: the loop of seeing, waiting out the reaction and acting.
 class Session {
 public:
-    Session(int reaction_, Controls controls_, int maxSteps_)
-        : game(gameScene()), reaction(reaction_), controls(controls_), maxSteps(maxSteps_), start(stepCount())
+    Session(int reaction_, Player player_, int maxSteps_)
+        : game(gameScene()), reaction(reaction_), player(player_), maxSteps(maxSteps_), start(stepCount())
     {
+        const tovi::Application& app = tovi::Application::instance();
+        finger = tovi::Vector2f(static_cast<float>(app.getWidth()) / 2.0f, static_cast<float>(app.getHeight()) / 2.0f);
     }
 
     ReactionResult play()
     {
         ReactionResult result;
         AutoPlayer planner;
+        const auto known = [this](const BoardObject& crate) { return sightings.known(crate); };
         while (!over()) {
-            const BoardObject* need = planner.choose();
+            const BoardObject* need = player.seenColour ? planner.choose(known) : planner.choose();
             if (!need) {
                 step();
                 continue;
             }
+            Action action;
+            action.seen = updates;
+            action.column = static_cast<int>(std::lround(need->position.x));
+            action.row = static_cast<int>(std::lround(need->position.y));
             for (int i = 0; i < reaction && !over(); ++i)
                 step();
             if (over())
                 break;
             ++result.actions;
-            if (controls == Controls::Touch)
-                touch(*need);
+            target = need;
+            targetSetting = need->switchState;
+            turned = -1;
+            if (player.controls == Controls::Touch)
+                action.travel = touch(*need);
             else
                 turnWithPad(need);
+            target = nullptr;
+            action.turned = turned;
+            action.cursorLanded = player.controls == Controls::Pad && landed >= action.seen ? landed : -1;
+            result.log.push_back(action);
+            if (!over() && turned < 0)
+                ++result.missed;
         }
         releaseAll();
         result.won = game.isEnding() && game.isWon();
@@ -101,18 +119,44 @@ private:
         return game.isEnding() || game.getState().lostCount > 0 || static_cast<int>(stepCount() - start) >= maxSteps;
     }
 
-    // One update step and its frame; then a look at which switch blinks.
+    // One update step and its frame; then a look at the screen: which switch
+    // blinks, and which crates show their colour.
     void step()
     {
         steps(1);
         ++updates;
+        const GameState& state = game.getState();
+        // What the game did, for the log: not what the player knows.
+        if (target && turned < 0 && target->switchState != targetSetting)
+            turned = updates;
+        if (state.selectedSwitch != sceneSelected) {
+            sceneSelected = state.selectedSwitch;
+            landed = updates;
+        }
         readSelection();
+        if (player.seenColour)
+            sightings.observe(state, updates);
     }
 
-    void touch(const BoardObject& sw)
+    // The finger travels to the switch and rests on it; returns the travel in steps.
+    int touch(const BoardObject& sw)
     {
-        tap(boardToScreen(sw.position));
-        updates += 2;
+        const tovi::Vector2f aim = boardToScreen(sw.position);
+        const tovi::Vector2f way = aim - finger;
+        const float distance = way.length();
+        const int travel =
+            travelSteps(distance, distance > 0.0f ? widthAlong(objectSprite(game.getState(), sw), aim, way) : 1.0f);
+        for (int i = 0; i < travel && !over(); ++i)
+            step();
+        if (over())
+            return travel;
+        finger = aim;
+        pointerMove(static_cast<int>(aim.x), static_cast<int>(aim.y));
+        pointerPress();
+        for (int i = 0; i < ContactSteps && !over(); ++i)
+            step();
+        pointerRelease();
+        return travel;
     }
 
     // The selected switch blinks (its picture unlit half the time) while the
@@ -140,7 +184,7 @@ private:
 
     // The shortest chain of presses from the selected switch to the target,
     // with the scene's own choice of the next switch.
-    std::vector<PadDirection> route(const BoardObject* target) const
+    std::vector<PadDirection> route(const BoardObject* goal) const
     {
         const GameState& state = game.getState();
         std::map<BoardObject*, std::vector<PadDirection>> found;
@@ -150,7 +194,7 @@ private:
         while (!queue.empty()) {
             BoardObject* from = queue.front();
             queue.pop_front();
-            if (from == target)
+            if (from == goal)
                 return found[from];
             for (const PadDirection& d : PadDirections) {
                 BoardObject* to = nextSwitch(state, from, d.onBoard());
@@ -164,11 +208,15 @@ private:
         return {};
     }
 
-    void turnWithPad(const BoardObject* target)
+    void turnWithPad(const BoardObject* goal)
     {
-        for (const PadDirection& d : route(target)) {
+        const std::vector<PadDirection> presses = route(goal);
+        for (const PadDirection& d : presses) {
             if (over())
                 return;
+            // Where the cursor stands before the press: the blink read while
+            // the press is held may already show it on the next switch.
+            BoardObject* from = selected;
             // Held from the next step, the press is seen one step later, and
             // taken once the repeat has run out since the last one.
             hold(d.buttons());
@@ -177,9 +225,15 @@ private:
                 step();
             releaseAll();
             lastTaken = taken;
-            selected = nextSwitch(game.getState(), selected, d.onBoard());
+            selected = nextSwitch(game.getState(), from, d.onBoard());
         }
-        if (over() || selected != target)
+        if (over() || selected != goal)
+            return;
+        // A cursor that moved is watched where it landed before B.
+        if (!presses.empty())
+            for (int i = 0; i < CursorLookSteps && !over(); ++i)
+                step();
+        if (over())
             return;
         // Released for a step, so that the next press of B counts as a new one.
         hold(mask(Button::B));
@@ -191,22 +245,86 @@ private:
 
     SceneGame& game;
     const int reaction;
-    const Controls controls;
+    const Player player;
     const int maxSteps;
     const std::uint64_t start;
     int updates = 0;
     int lastTaken = -CursorRepeat;
     BoardObject* selected = nullptr;
+    tovi::Vector2f finger;
+    Sightings sightings;
+    // The action under way, what the game did with it and where its cursor is.
+    const BoardObject* target = nullptr;
+    bool targetSetting = false;
+    int turned = -1;
+    const BoardObject* sceneSelected = nullptr;
+    int landed = -1;
 };
 
 }  // namespace
 
-ReactionResult playWithReaction(int number, unsigned seed, int reaction, Controls controls, int maxSteps)
+const char* playerName(const Player& player)
+{
+    if (player.controls == Controls::Touch)
+        return player.seenColour ? "touch, seen colour" : "touch";
+    return player.seenColour ? "d-pad, seen colour" : "d-pad";
+}
+
+int travelSteps(float distance, float width)
+{
+    const float bits = std::log2(std::max(distance, 0.0f) / std::max(width, 1.0f) + 1.0f);
+    return TravelBaseSteps + static_cast<int>(std::lround(static_cast<float>(TravelStepsPerBit) * bits));
+}
+
+ReactionResult playWithReaction(int number, unsigned seed, int reaction, Player player, int maxSteps)
 {
     playRandom().setSeed(seed);
     releaseAll();
     enterGame(number, 0);
-    return Session(reaction, controls, maxSteps).play();
+    return Session(reaction, player, maxSteps).play();
+}
+
+Visibility crateVisibility(int number, unsigned seed, int maxSteps)
+{
+    playRandom().setSeed(seed);
+    releaseAll();
+    enterGame(number, 0);
+    SceneGame& game = gameScene();
+    AutoPlayer planner;
+    Sightings sightings;
+    int step = 0;
+    const auto advance = [&] {
+        steps(1);
+        sightings.observe(game.getState(), ++step);
+    };
+    while (!game.isEnding() && step < maxSteps) {
+        const BoardObject* need = planner.choose();
+        if (!need) {
+            advance();
+            continue;
+        }
+        const tovi::Vector2f aim = boardToScreen(need->position);
+        pointerMove(static_cast<int>(aim.x), static_cast<int>(aim.y));
+        pointerPress();
+        advance();
+        pointerRelease();
+        advance();
+    }
+    Visibility result;
+    result.worstMargin = INT_MAX;
+    for (const Sightings::Arrival& arrival : sightings.arrivals()) {
+        ++result.crates;
+        if (arrival.margin < SeenMarginSteps)
+            ++result.late;
+        if (arrival.margin < result.worstMargin) {
+            result.worstMargin = arrival.margin;
+            result.worstColumn = arrival.column;
+            result.worstRow = arrival.row;
+        }
+    }
+    if (result.crates == 0)
+        result.worstMargin = 0;
+    return result;
 }
 
 }  // namespace harness

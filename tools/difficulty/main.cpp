@@ -1,7 +1,8 @@
-// Measures every level's difficulty: the longest reaction time at which the reaction-limited player still wins it.
+// Measures every level's difficulty: the longest reaction time at which each reaction-limited player still wins it.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,46 +18,75 @@
 
 namespace {
 
-using harness::Controls;
+using harness::MeasuredPlayers;
 
 constexpr const char* Usage =
     "usage: difficulty [--jobs N] [--seeds N] [--out DIR] [LEVEL...]   (run from the run directory)\n"
     "Finds, for each level (all shipped levels when none is named), the largest\n"
     "reaction time on the ladder at which the reaction-limited player wins with no\n"
-    "crate lost on every seed, by touch and by d-pad, and prints the table.\n"
+    "crate lost on every seed, for each of four players: touch (with the finger's\n"
+    "travel), d-pad (watching the cursor before B), and both again knowing a\n"
+    "crate's colour only once 15 % of its picture shows. It also measures how long\n"
+    "before its first switch each crate's colour is first seen (the smallest margin\n"
+    "over the seeds), prints the table and every break of the curve's and the\n"
+    "visibility's rules.\n"
     "--jobs   worker processes (default: the number of processors)\n"
     "--seeds  seeds per reaction time, 1 to N (default 5)\n"
     "--out    also write DIR/difficulty.txt (the named levels' rows replaced)\n"
     "         and DIR/difficulty.svg, the curve of the whole table\n";
 
+// What a worker measures: a player's figure, or the visibility margin.
+constexpr int VisibilityUnit = difficulty::PlayerCount;
+
 struct Unit {
     int level;
-    Controls controls;
+    int what;
 };
 
+const char* unitName(int what) { return what == VisibilityUnit ? "margin" : difficulty::PlayerColumns[what]; }
+
 // Wins with no crate lost on every seed; stops at the first seed that fails.
-bool winsEverySeed(int level, int reaction, Controls controls, int seeds)
+bool winsEverySeed(int level, int reaction, const harness::Player& player, int seeds)
 {
     for (int seed = 1; seed <= seeds; ++seed)
-        if (!harness::playWithReaction(level, static_cast<unsigned>(seed), reaction, controls).won)
+        if (!harness::playWithReaction(level, static_cast<unsigned>(seed), reaction, player).won)
             return false;
     return true;
 }
 
 // Bisection over the ladder's rungs, taking a longer reaction never to make a
 // level easier: lo wins (or is -1, below the ladder), hi loses (or lies past it).
-int figureOf(int level, Controls controls, int seeds)
+int figureOf(int level, const harness::Player& player, int seeds)
 {
     int lo = -1;
     int hi = static_cast<int>(difficulty::Ladder.size());
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
-        if (winsEverySeed(level, difficulty::Ladder[static_cast<std::size_t>(mid)], controls, seeds))
+        if (winsEverySeed(level, difficulty::Ladder[static_cast<std::size_t>(mid)], player, seeds))
             lo = mid;
         else
             hi = mid;
     }
     return lo < 0 ? difficulty::BelowLadder : difficulty::Ladder[static_cast<std::size_t>(lo)];
+}
+
+// The smallest margin over the seeds, with the crates seen late and the
+// worst switch, as "margin late crates column row".
+std::string marginOf(int level, int seeds)
+{
+    harness::Visibility worst;
+    worst.worstMargin = INT_MAX;
+    int late = 0;
+    int crates = 0;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        const harness::Visibility v = harness::crateVisibility(level, static_cast<unsigned>(seed));
+        late += v.late;
+        crates += v.crates;
+        if (v.worstMargin < worst.worstMargin)
+            worst = v;
+    }
+    return std::to_string(worst.worstMargin) + " " + std::to_string(late) + " " + std::to_string(crates) + " " +
+        std::to_string(worst.worstColumn) + " " + std::to_string(worst.worstRow);
 }
 
 int shippedLevelCount()
@@ -68,10 +98,10 @@ int shippedLevelCount()
 }
 
 // Runs every unit in a worker process of its own, `jobs` at a time; each
-// worker writes its figure to a pipe.
-std::map<std::pair<int, Controls>, int> sweep(const std::vector<Unit>& units, int jobs, int seeds)
+// worker writes its result to a pipe, the figure or margin first.
+std::map<std::pair<int, int>, int> sweep(const std::vector<Unit>& units, int jobs, int seeds)
 {
-    std::map<std::pair<int, Controls>, int> figures;
+    std::map<std::pair<int, int>, int> results;
     std::map<pid_t, std::pair<Unit, int>> running;
     std::size_t next = 0;
     while (next < units.size() || !running.empty()) {
@@ -86,8 +116,9 @@ std::map<std::pair<int, Controls>, int> sweep(const std::vector<Unit>& units, in
             if (pid == 0) {
                 close(fds[0]);
                 harness::openGameRun(false);
-                const int figure = figureOf(unit.level, unit.controls, seeds);
-                const std::string text = std::to_string(figure);
+                const std::string text = unit.what == VisibilityUnit
+                    ? marginOf(unit.level, seeds)
+                    : std::to_string(figureOf(unit.level, MeasuredPlayers[unit.what], seeds));
                 const bool written = write(fds[1], text.c_str(), text.size()) == static_cast<ssize_t>(text.size());
                 _exit(written ? 0 : 1);
             }
@@ -102,7 +133,7 @@ std::map<std::pair<int, Controls>, int> sweep(const std::vector<Unit>& units, in
         if (found == running.end())
             continue;
         const Unit unit = found->second.first;
-        char buffer[32] = {};
+        char buffer[128] = {};
         const ssize_t got = read(found->second.second, buffer, sizeof buffer - 1);
         close(found->second.second);
         running.erase(found);
@@ -110,11 +141,14 @@ std::map<std::pair<int, Controls>, int> sweep(const std::vector<Unit>& units, in
             std::fprintf(stderr, "difficulty: the worker for level %d failed\n", unit.level);
             std::exit(1);
         }
-        figures[{unit.level, unit.controls}] = std::atoi(buffer);
-        std::fprintf(stderr, "level %d %s: %s\n", unit.level, unit.controls == Controls::Touch ? "touch" : "d-pad",
-                     buffer);
+        results[{unit.level, unit.what}] = std::atoi(buffer);
+        if (unit.what == VisibilityUnit)
+            std::fprintf(stderr, "level %d margin: %s (margin, crates seen late, crates, worst switch)\n", unit.level,
+                         buffer);
+        else
+            std::fprintf(stderr, "level %d %s: %s\n", unit.level, unitName(unit.what), buffer);
     }
-    return figures;
+    return results;
 }
 
 // The curve of the table as a small SVG plot: a line per player over the
@@ -155,23 +189,27 @@ std::string curveSvg(const difficulty::Table& table)
             << entry.first << "</text>\n";
     svg << "<text x=\"" << (left + width - right) / 2 << "\" y=\"" << height - 6
         << "\" text-anchor=\"middle\">level</text>\n";
+    // Seen colours dashed, in the colour of their controls' plain line.
     const struct {
-        const char* name;
         const char* colour;
-        bool pad;
-    } lines[] = {{"touch", "#e08000", false}, {"d-pad", "#1060c0", true}};
-    int legend = 0;
-    for (const auto& line : lines) {
-        svg << "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" << line.colour << "\" points=\"";
+        const char* dash;
+    } lines[difficulty::PlayerCount] = {
+        {"#e08000", "none"}, {"#1060c0", "none"}, {"#a04000", "6,3"}, {"#103070", "6,3"}};
+    for (int player = 0; player < difficulty::PlayerCount; ++player) {
+        const auto& line = lines[player];
+        svg << "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" << line.colour << "\" stroke-dasharray=\""
+            << line.dash << "\" points=\"";
         for (const auto& entry : table)
-            svg << x(entry.first) << "," << y(line.pad ? entry.second.pad : entry.second.touch) << " ";
+            svg << x(entry.first) << "," << y(entry.second.of(player)) << " ";
         svg << "\"/>\n";
         for (const auto& entry : table)
             svg << "<circle r=\"3\" fill=\"" << line.colour << "\" cx=\"" << x(entry.first) << "\" cy=\""
-                << y(line.pad ? entry.second.pad : entry.second.touch) << "\"/>\n";
-        svg << "<text x=\"" << width - right - 120 + legend * 60 << "\" y=\"" << top + 4 << "\" fill=\"" << line.colour
-            << "\">" << line.name << "</text>\n";
-        ++legend;
+                << y(entry.second.of(player)) << "\"/>\n";
+        svg << "<line x1=\"" << width - right - 370 + player * 92 << "\" y1=\"" << top + 1 << "\" x2=\""
+            << width - right - 352 + player * 92 << "\" y2=\"" << top + 1 << "\" stroke-width=\"2\" stroke=\""
+            << line.colour << "\" stroke-dasharray=\"" << line.dash << "\"/>\n"
+            << "<text x=\"" << width - right - 348 + player * 92 << "\" y=\"" << top + 4 << "\" fill=\"" << line.colour
+            << "\">" << difficulty::PlayerColumns[player] << "</text>\n";
     }
     svg << "</svg>\n";
     return svg.str();
@@ -217,21 +255,29 @@ int main(int argc, char** argv)
 
     std::vector<Unit> units;
     for (int level : levels)
-        for (Controls controls : {Controls::Pad, Controls::Touch})
-            units.push_back({level, controls});
-    const auto figures = sweep(units, jobs, seeds);
+        for (int what = VisibilityUnit; what >= 0; --what)
+            units.push_back({level, what});
+    const auto results = sweep(units, jobs, seeds);
 
     difficulty::Table table;
     if (!outDir.empty())
         difficulty::readTable(outDir + "/difficulty.txt", table);
-    for (int level : levels)
-        table[level] = {figures.at({level, Controls::Touch}), figures.at({level, Controls::Pad})};
+    for (int level : levels) {
+        difficulty::Figures& f = table[level];
+        for (int player = 0; player < difficulty::PlayerCount; ++player)
+            f.of(player) = results.at({level, player});
+        f.margin = results.at({level, VisibilityUnit});
+    }
 
-    std::printf("level  touch  d-pad\n");
+    std::printf("level  touch  d-pad  touch-seen  d-pad-seen  margin\n");
     for (int level : levels) {
         const difficulty::Figures& f = table[level];
-        std::printf("%5d  %5d  %5d\n", level, f.touch, f.pad);
+        std::printf("%5d  %5d  %5d  %10d  %10d  %6d\n", level, f.touch, f.pad, f.touchSeen, f.padSeen, f.margin);
     }
+    for (const std::string& problem : difficulty::curveProblems(table))
+        std::printf("curve: %s\n", problem.c_str());
+    for (const std::string& problem : difficulty::visibilityProblems(table))
+        std::printf("visibility: %s\n", problem.c_str());
     if (outDir.empty())
         return 0;
     const bool ok = writeText(outDir + "/difficulty.txt", difficulty::tableText(table)) &&
