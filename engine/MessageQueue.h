@@ -16,6 +16,9 @@ enum class MessageKind : int {
     Practice = 5,
     // To the level select: how a practised level ended (a PracticeOutcome).
     Outcome = 6,
+    // To the game: the game is the menu's demo, played by a replay; it keeps
+    // nothing and goes back to the menu.
+    Demo = 7,
 };
 
 // Who drains which channel.
@@ -35,6 +38,7 @@ public:
     static Message score(std::int32_t value) { return Message(MessageKind::Score, std::string(), value); }
     static Message practice() { return Message(MessageKind::Practice, std::string(), 0); }
     static Message outcome(std::int32_t value) { return Message(MessageKind::Outcome, std::string(), value); }
+    static Message demo() { return Message(MessageKind::Demo, std::string(), 0); }
 
     virtual ~Message() = default;
     Message(const Message&) = default;

@@ -205,6 +205,11 @@ ReactionResult playWithReaction(int number, unsigned seed, int reaction, Control
     playRandom().setSeed(seed);
     releaseAll();
     enterGame(number, 0);
+    return playOnScreen(reaction, controls, maxSteps);
+}
+
+ReactionResult playOnScreen(int reaction, Controls controls, int maxSteps)
+{
     return Session(reaction, controls, maxSteps).play();
 }
 

@@ -31,4 +31,8 @@ struct ReactionResult {
 // the selected switch's picture.
 ReactionResult playWithReaction(int number, unsigned seed, int reaction, Controls controls, int maxSteps = 60000);
 
+// The same player on the level that is on screen now, from where it stands:
+// for a game of several levels in a row.
+ReactionResult playOnScreen(int reaction, Controls controls, int maxSteps = 60000);
+
 }  // namespace harness
