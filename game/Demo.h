@@ -10,7 +10,7 @@
 
 // The shipped demo, in the working folder beside media/ and levels/; written
 // by tools/demogen.
-constexpr const char* DemoPath = "demo/demo.txt";
+constexpr const char* DemoPath = "demo/demo.replay";
 // How long the menu waits, with nothing done, before it shows the demo.
 constexpr float DemoIdleSeconds = 20.0f;
 

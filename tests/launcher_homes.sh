@@ -44,13 +44,13 @@ install_into() {
     cat >"$root/libexec/palletto/palletto" <<'EOF'
 #!/bin/sh
 pwd -P >"$RECORD/cwd"
-[ -r media/marker ] && [ -r levels/1.lvl ] && [ -r demo/demo.txt ] && echo yes >"$RECORD/data"
+[ -r media/marker ] && [ -r levels/1.lvl ] && [ -r demo/demo.replay ] && echo yes >"$RECORD/data"
 echo "1=SAVED" >highscores.plh
 EOF
     chmod 755 "$root/libexec/palletto/palletto"
     echo picture >"$root/share/palletto/media/marker"
     echo "tiles=" >"$root/share/palletto/levels/1.lvl"
-    echo "palletto replay 1" >"$root/share/palletto/demo/demo.txt"
+    echo "palletto replay 1" >"$root/share/palletto/demo/demo.replay"
   fi
 }
 install_into "$work/usr" ""

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* Usage = "usage: demogen FILE   (run from the run directory)\n"
                               "Plays levels 1 to 3 of levels/ with the scripted player of the test harness\n"
                               "through the real loop and writes the game as a replay to FILE: the menu's\n"
-                              "demo (demo/demo.txt).\n";
+                              "demo (demo/demo.replay).\n";
 
 // The demo's levels.
 constexpr int LastLevel = 3;
