@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "BoardObject.h"
+#include "Demo.h"
 #include "GameState.h"
 #include "Messages.h"
 #include "Random.h"
@@ -36,11 +37,6 @@ private:
     std::uint64_t hash = 0xCBF29CE484222325ull;
 };
 
-// The buttons that stop a watched replay: every one but the volume and the
-// frame-rate read-out, which work while watching.
-constexpr std::uint16_t StopButtons = static_cast<std::uint16_t>(
-    ~(tovi::mask(tovi::Button::VolumeUp) | tovi::mask(tovi::Button::VolumeDown) | tovi::mask(tovi::Button::L)));
-
 }  // namespace
 
 std::uint64_t boardHash(const GameState& state)
@@ -69,18 +65,24 @@ std::uint64_t boardHash(const GameState& state)
 // player's own input is still read to stop the watching.
 class GameRecording::Playback : public tovi::InputFeed {
 public:
-    Playback(const Replay& replay, bool stopOnPress_) : cursor(replay), stopOnPress(stopOnPress_) {}
+    Playback(const Replay& replay, bool stopOnPress_, bool demo_)
+        : cursor(replay), stopOnPress(stopOnPress_), demo(demo_), before(tovi::Application::instance().getInput())
+    {
+    }
 
     void feed(std::uint64_t, tovi::InputRecord& record) override
     {
-        // The press that chose the replay may still be held: it must be let go first.
-        const bool pressed = (record.buttons & StopButtons) != 0 || record.pointerDown || !record.typed.empty();
-        if (stopOnPress && pressed && !latch) {
-            // The player's own input reaches the screen that follows.
+        // The press that chose the replay may still be held: it must be let go
+        // first. Nothing is held when the demo starts: the menu was left alone.
+        const bool pressed = (record.buttons & ActingButtons) != 0 || record.pointerDown || !record.typed.empty();
+        const bool stop = demo ? playerActed(record, before) : stopOnPress && pressed && !latch;
+        before = record;
+        latch = pressed;
+        // The player's own input reaches the screen that follows.
+        if (stop || (demo && cursor.atEnd())) {
             GameRecording::instance().stopWatching();
             return;
         }
-        latch = pressed;
         if (!cursor.next(record)) {
             // Past its last step the game stands still until the watching ends.
             record = tovi::InputRecord();
@@ -90,6 +92,9 @@ public:
 private:
     ReplayCursor cursor;
     bool stopOnPress;
+    bool demo;
+    // The player's own input in the last step, to tell a pointer that moved.
+    tovi::InputRecord before;
     bool latch = true;
 };
 
@@ -158,10 +163,22 @@ bool GameRecording::endGame(std::int32_t score, int level, int lives)
 
 void GameRecording::watch(const Replay& replay, const std::string& returnScene, bool stopOnPress, int speed)
 {
+    startWatching(replay, returnScene, stopOnPress, false, speed);
+}
+
+void GameRecording::watchDemo(const Replay& replay, const std::string& returnScene)
+{
+    startWatching(replay, returnScene, true, true, 1);
+    MessageQueue::instance().push(Channel::Game, Message::of(GameMessage::Demo));
+}
+
+void GameRecording::startWatching(const Replay& replay, const std::string& returnScene, bool stopOnPress, bool demo,
+                                  int speed)
+{
     recording.reset();
     finished.reset();
     watching.reset(new Replay(replay));
-    playback.reset(new Playback(*watching, stopOnPress));
+    playback.reset(new Playback(*watching, stopOnPress, demo));
     returnTo = returnScene;
     watchingNow = true;
     result = GameResult();

@@ -48,6 +48,8 @@ public:
     // return scene then follows; otherwise the game goes to the table.
     bool endGame(std::int32_t score, int level, int lives);
 
+    // The game being recorded now, before it has ended; null when none is.
+    const Replay* getRecording() const { return recording.get(); }
     // The game that ended last, while it has not been kept; null after a watched game.
     const Replay* getFinished() const { return finished.get(); }
     void dropFinished() { finished.reset(); }
@@ -60,6 +62,12 @@ public:
     // it to its end whatever the player does (the headless check).
     // speed: update steps run that many times as often while it plays.
     void watch(const Replay& replay, const std::string& returnScene, bool stopOnPress, int speed = 1);
+    // Watches the menu's demo, a part of a game, as watch does with a press
+    // ending it; besides, anything the player does ends it (a move of the
+    // pointer too, see playerActed), and so does the replay's last step: past
+    // it the game would go on without input. The game scene is told it shows
+    // the demo (GameMessage::Demo).
+    void watchDemo(const Replay& replay, const std::string& returnScene);
     bool isWatching() const { return watchingNow; }
     // Ends the watching at once; the return scene follows.
     void stopWatching();
@@ -67,6 +75,7 @@ public:
 private:
     GameRecording();
     class Playback;
+    void startWatching(const Replay& replay, const std::string& returnScene, bool stopOnPress, bool demo, int speed);
 
     std::unique_ptr<Replay> recording;
     std::unique_ptr<Replay> finished;

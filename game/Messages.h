@@ -21,4 +21,7 @@ enum class GameMessage : int {
     Practice,
     // To the level select: how a practised level ended (a PracticeOutcome).
     Outcome,
+    // To the game: the game is the menu's demo, played by a replay; it keeps
+    // nothing and goes back to the menu.
+    Demo,
 };

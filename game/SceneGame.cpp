@@ -47,8 +47,8 @@ SceneGame* gameScene = new SceneGame();
 
 SceneGame::SceneGame()
     : tovi::Scene("game"), paused(false), endPhase(EndPhase::Playing), outcome(Outcome::Won), endTimer(0),
-      startScore(0), newBest(false), practice(false), overlay(nullptr), touchLatch(false), startLatch(false),
-      actionLatch(false), repeatCounter(0), heldDirections(0)
+      startScore(0), newBest(false), practice(false), demo(false), overlay(nullptr), touchLatch(false),
+      startLatch(false), actionLatch(false), repeatCounter(0), heldDirections(0)
 {
     state.level.cratesPerTruck = 10;
     state.level.truckDelay = 500;
@@ -67,6 +67,7 @@ void SceneGame::load()
 
     state.score = 0;
     practice = false;
+    demo = false;
     std::string path;
     MessageQueue& queue = MessageQueue::instance();
     while (queue.hasMessages(Channel::Game)) {
@@ -79,6 +80,8 @@ void SceneGame::load()
             state.score = message.getValue();
         } else if (message.is(GameMessage::Practice)) {
             practice = true;
+        } else if (message.is(GameMessage::Demo)) {
+            demo = true;
         }
         queue.pop(Channel::Game);
     }
@@ -133,15 +136,18 @@ void SceneGame::load()
 
     addLifeSlots(state);
 
-    switchSound = sound("switch");
-    clickSound = sound("click");
-    crateSound = sound("crate");
-    backSound = sound("back");
-    driveSound = sound("drive");
-    pointSound = sound("point");
-    lifeSound = sound("life");
-    winSound = sound("win");
-    failSound = sound("fail");
+    // The demo is a picture in the menu: its effects would startle a player
+    // who left the game there, so only the menu's music goes on.
+    const auto effect = [this](const char* effectName) { return demo ? tovi::Sound() : sound(effectName); };
+    switchSound = effect("switch");
+    clickSound = effect("click");
+    crateSound = effect("crate");
+    backSound = effect("back");
+    driveSound = effect("drive");
+    pointSound = effect("point");
+    lifeSound = effect("life");
+    winSound = effect("win");
+    failSound = effect("fail");
 
     // A button or touch still held from the previous screen (or the previous
     // level) does nothing until it is released.
@@ -165,7 +171,10 @@ void SceneGame::load()
     scoreText.setPosition(ScoreLeft, height - ScoreRise);
     state.scoreEnd = scoreText.getPosition() + tovi::Vector2f(static_cast<float>(scoreText.getWidth()), 0.0f);
 
-    ResourceManager::instance().getMusic(MusicName).play();
+    demoMark.setPosition(static_cast<float>((application.getWidth() - demoMark.getWidth()) / 2), 5.0f);
+
+    if (!demo)
+        ResourceManager::instance().getMusic(MusicName).play();
 }
 
 void SceneGame::unload()
@@ -384,6 +393,8 @@ void SceneGame::runEndSequence()
         queue.push(Channel::Application, Message::changeScene("game"));
         queue.push(Channel::Game, Message::of(GameMessage::Level, state.levelNumber + 1));
         queue.push(Channel::Game, Message::of(GameMessage::Score, state.score));
+        if (demo)
+            queue.push(Channel::Game, Message::of(GameMessage::Demo));
     }
 }
 
@@ -468,4 +479,6 @@ void SceneGame::draw()
 
     setScoreText();
     scoreText.draw();
+    if (demo)
+        demoMark.draw();
 }

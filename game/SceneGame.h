@@ -37,6 +37,8 @@ public:
     // What the HUD and the board show; read by the automated player and the tools.
     const GameState& getState() const { return state; }
     const Text& getScoreText() const { return scoreText; }
+    // "DEMO", drawn over the game while it is the menu's demo.
+    const Text& getDemoMark() const { return demoMark; }
     bool isPaused() const { return paused; }
     bool isEnding() const { return endPhase != EndPhase::Playing; }
     bool isWon() const { return outcome == Outcome::Won; }
@@ -44,6 +46,10 @@ public:
     bool isNewBest() const { return newBest; }
     // A practised level: played alone, it returns to the level select and never reaches the high score table.
     bool isPractice() const { return practice; }
+    // The menu's demo: played by a replay, silent but for the menu's music
+    // going on, marked "DEMO", keeping no progress or score, and over it
+    // goes back to the menu.
+    bool isDemo() const { return demo; }
     int getEndTimer() const { return endTimer; }
     const tovi::Sprite& getPauseButton() const { return pauseButton; }
     const tovi::Sprite& getQuitButton() const { return quitButton; }
@@ -78,6 +84,7 @@ private:
     int startScore;
     bool newBest;
     bool practice;
+    bool demo;
     tovi::Sprite pauseButton;
     tovi::Sprite quitButton;
     tovi::Sprite* overlay;
@@ -94,6 +101,7 @@ private:
     tovi::Sound pointSound;
     tovi::Sound lifeSound;
     Text scoreText{" ", 0.0f, 0.0f, Small};
+    Text demoMark{"DEMO", 0.0f, 0.0f, Large};
     bool touchLatch;
     bool startLatch;
     bool actionLatch;

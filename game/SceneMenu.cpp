@@ -1,5 +1,7 @@
 #include "SceneMenu.h"
 
+#include <iostream>
+
 #include "Application.h"
 #include "Messages.h"
 #include "ResourceManager.h"
@@ -10,11 +12,18 @@ enum Item { Play = 0, Levels = 1, HowToPlay = 2, Highscore = 3, Quit = 4 };
 SceneMenu* menuScene = new SceneMenu();
 }  // namespace
 
-SceneMenu::SceneMenu() : tovi::Scene("menu"), selection(-1), pointerLatch(true), buttonLatch(true) {}
+SceneMenu::SceneMenu()
+    : tovi::Scene("menu"), selection(-1), pointerLatch(true), buttonLatch(true), idleSteps(0), demoWarned(false)
+{
+}
 
 void SceneMenu::load()
 {
     ResourceManager& resources = ResourceManager::instance();
+    // Back from the demo (or from anywhere): the menu waits the whole time again.
+    demo.stop();
+    idleSteps = 0;
+    lastInput = tovi::Application::instance().getInput();
     selection = -1;
     // Whatever left the previous screen may still be held: it must be let go first.
     pointerLatch = true;
@@ -44,10 +53,31 @@ int SceneMenu::itemAt(float x, float y) const
     return item < static_cast<int>(items.size()) ? item : -1;
 }
 
+bool SceneMenu::watchIdle(const tovi::InputRecord& input)
+{
+    const bool acted = playerActed(input, lastInput);
+    lastInput = input;
+    idleSteps = acted ? 0 : idleSteps + 1;
+    const float rate = tovi::Application::instance().getUpdateRate();
+    if (static_cast<float>(idleSteps) < DemoIdleSeconds * rate)
+        return false;
+    // Without a demo to show the menu simply waits another while.
+    idleSteps = 0;
+    std::string why;
+    if (demo.start(DemoPath, getName(), why))
+        return true;
+    if (!why.empty() && !demoWarned)
+        std::cerr << "Demo " << DemoPath << ": " << why << ": the menu shows no demo" << std::endl;
+    demoWarned = demoWarned || !why.empty();
+    return false;
+}
+
 void SceneMenu::update()
 {
     using tovi::Button;
     const tovi::InputRecord& input = tovi::Application::instance().getInput();
+    if (watchIdle(input))
+        return;
     const bool pointerDown = input.pointerDown;
     const int lastItem = static_cast<int>(items.size()) - 1;
 

@@ -1,9 +1,11 @@
-// Main menu: five items chosen with the pad or a tap, and the menu music.
+// Main menu: five items chosen with the pad or a tap, the menu music, and the demo when left alone.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "Demo.h"
+#include "InputRecord.h"
 #include "Scene.h"
 #include "Sound.h"
 #include "Sprite.h"
@@ -26,11 +28,17 @@ public:
 
     // Index of the highlighted item, or -1 for none.
     int getSelection() const { return selection; }
+    // Update steps in a row in which the player did nothing (see playerActed).
+    int getIdleSteps() const { return idleSteps; }
+    const Demo& getDemo() const { return demo; }
 
 private:
     // The item under a screen point, or -1 for none.
     int itemAt(float x, float y) const;
     void confirm(int item);
+    // Counts the steps the player leaves the menu alone; true when the demo
+    // has just been started.
+    bool watchIdle(const tovi::InputRecord& input);
 
     int selection;
     bool pointerLatch;
@@ -39,4 +47,9 @@ private:
     tovi::Sprite background;
     tovi::Sprite highlight;
     tovi::Sound click;
+    int idleSteps;
+    tovi::InputRecord lastInput;
+    Demo demo;
+    // A broken demo is told once a run, not every time the menu waits.
+    bool demoWarned;
 };

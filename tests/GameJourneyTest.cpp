@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -380,6 +381,10 @@ TEST(GameJourney, TutorialAndBackKeepTheMenuMusicRunning)
     tovi::Music* menuMusic = nullptr;
     journey::Journey journey(
         [&](journey::Journey& j) {
+            // The menu waits out the music's fade-in in real time, which may
+            // be longer than it waits before its demo: this road has none.
+            if (j.step() == 1)
+                unlink("demo");
             const std::string scene = j.scene();
             if (scene != lastScene)
                 acted = false;

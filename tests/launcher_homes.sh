@@ -32,7 +32,8 @@ fi
 # A scratch install: bin/palletto, libexec/palletto/palletto, share/palletto.
 install_into() {
   local root=$1 game=$2
-  mkdir -p "$root/bin" "$root/libexec/palletto" "$root/share/palletto/media" "$root/share/palletto/levels"
+  mkdir -p "$root/bin" "$root/libexec/palletto" "$root/share/palletto/media" "$root/share/palletto/levels" \
+    "$root/share/palletto/demo"
   sed 's|^installed=""$|installed="../libexec/palletto/palletto ../share/palletto x86_64-linux-gnu"|' "$launcher" \
     >"$root/bin/palletto"
   grep -q '^installed="../libexec' "$root/bin/palletto" || { echo "no installed= line in $launcher"; exit 1; }
@@ -43,12 +44,13 @@ install_into() {
     cat >"$root/libexec/palletto/palletto" <<'EOF'
 #!/bin/sh
 pwd -P >"$RECORD/cwd"
-[ -r media/marker ] && [ -r levels/1.lvl ] && echo yes >"$RECORD/data"
+[ -r media/marker ] && [ -r levels/1.lvl ] && [ -r demo/demo.replay ] && echo yes >"$RECORD/data"
 echo "1=SAVED" >highscores.plh
 EOF
     chmod 755 "$root/libexec/palletto/palletto"
     echo picture >"$root/share/palletto/media/marker"
     echo "tiles=" >"$root/share/palletto/levels/1.lvl"
+    echo "palletto replay 1" >"$root/share/palletto/demo/demo.replay"
   fi
 }
 install_into "$work/usr" ""
@@ -77,7 +79,7 @@ run_case() {
   cwd=$(cat "$record/cwd" 2>/dev/null || true)
   [ "$status" -eq 0 ] || fail "$name: exit status $status: $(cat "$record/err")"
   [ -n "$cwd" ] || fail "$name: the game did not start: $(cat "$record/err")"
-  [ -s "$record/data" ] || fail "$name: the game found no media and levels"
+  [ -s "$record/data" ] || fail "$name: the game found no media, levels and demo"
   if [ "$kept_in" = none ]; then
     [ "$said" -eq 1 ] || fail "$name: said $said times that scores will not be kept"
     [ -z "$cwd" ] || [ ! -e "$cwd" ] || fail "$name: the game's folder $cwd is still there"

@@ -37,7 +37,7 @@ done
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for file in usr/games/palletto usr/libexec/palletto/palletto usr/share/palletto/media/bg_title.png \
-  usr/share/palletto/levels/1.lvl usr/share/applications/palletto.desktop usr/share/man/man6/palletto.6.gz \
+  usr/share/palletto/levels/1.lvl usr/share/palletto/demo/demo.replay usr/share/applications/palletto.desktop usr/share/man/man6/palletto.6.gz \
   usr/share/doc/palletto/copyright usr/share/doc/palletto/changelog.gz \
   usr/share/metainfo/org.palletto.palletto.metainfo.xml \
   usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/palletto.png; do
@@ -55,7 +55,7 @@ data="$home/.local/share/palletto"
 mkdir -p "$data"
 ln -s /nonexistent/media "$data/media"
 start_game env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" "$root/usr/games/palletto"
-for folder in media levels; do
+for folder in media levels demo; do
   [ "$(readlink "$data/$folder")" = "$root/usr/share/palletto/$folder" ] || fail "no $data/$folder link into the package"
 done
 # A table whose last score is below 0, so a game quit at once still enters it.

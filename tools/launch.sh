@@ -4,7 +4,7 @@
 #   tools/launch.sh [RUN_DIR] [OPTION...]
 #                              the game of a build, from its run folder (default:
 #                              build/run of this checkout), which holds media/,
-#                              levels/ and the high score table
+#                              levels/, demo/ and the high score table
 #   palletto                   the installed command (this script, installed):
 #                              the game from the player's data folder,
 #                              $XDG_DATA_HOME/palletto (~/.local/share/palletto),
@@ -29,16 +29,16 @@ installed=""
 
 # The player's data folder: made where missing, below a folder that exists
 # (the home, or the parent of XDG_DATA_HOME: a card that is not mounted must
-# not be made on the disk), and given links to the shared media and levels.
+# not be made on the disk), and given links to the shared media, levels and demo.
 # False when it cannot be used.
 prepare_data_folder() {
   [ -n "$data_home" ] && [ -d "$base" ] || return 1
   mkdir -p "$run_dir" 2>/dev/null && [ -d "$run_dir" ] && [ -w "$run_dir" ] && [ -x "$run_dir" ] || return 1
-  # The program reads media/ and levels/ in its working folder: links to the
+  # The program reads media/, levels/ and demo/ in its working folder: links to the
   # shared ones, renewed when they point elsewhere (the game was moved or
   # reinstalled). A real folder of that name is the player's and stays.
   local folder link
-  for folder in media levels; do
+  for folder in media levels demo; do
     link="$run_dir/$folder"
     if [ -L "$link" ] || [ ! -e "$link" ]; then
       [ "$(readlink "$link" || true)" = "$data/$folder" ] || ln -sfn "$data/$folder" "$link" 2>/dev/null || return 1
@@ -71,7 +71,8 @@ if [ -n "$installed" ]; then
     if [ -n "$data_home" ]; then why="cannot use the data folder $run_dir"; else why="no home folder"; fi
     echo "palletto: scores will not be kept: $why" >&2
     if scratch=$(mktemp -d "${TMPDIR:-/tmp}/palletto.XXXXXX" 2>/dev/null) &&
-      ln -s "$data/media" "$scratch/media" && ln -s "$data/levels" "$scratch/levels"; then
+      ln -s "$data/media" "$scratch/media" && ln -s "$data/levels" "$scratch/levels" &&
+      ln -s "$data/demo" "$scratch/demo"; then
       run_dir=$scratch
       trap 'rm -rf "$scratch"' EXIT
       trap 'exit 143' TERM

@@ -302,7 +302,8 @@ std::string enterTempRunDir()
     const std::string path = dir;
     const std::string runDir = PALLETTO_RUN_DIR;
     if (symlink((runDir + "/media").c_str(), (path + "/media").c_str()) != 0 ||
-        symlink((runDir + "/levels").c_str(), (path + "/levels").c_str()) != 0 || chdir(path.c_str()) != 0)
+        symlink((runDir + "/levels").c_str(), (path + "/levels").c_str()) != 0 ||
+        symlink((runDir + "/demo").c_str(), (path + "/demo").c_str()) != 0 || chdir(path.c_str()) != 0)
         throw std::runtime_error("could not prepare " + path);
     return path;
 }

@@ -105,8 +105,8 @@ void dropMessages();
 // Name of the current scene, or "" before the first switch.
 std::string currentScene();
 
-// A fresh temporary directory that holds links to the run directory's media/
-// and levels/, made the working directory; returns its path.
+// A fresh temporary directory that holds links to the run directory's media/,
+// levels/ and demo/, made the working directory; returns its path.
 std::string enterTempRunDir();
 
 }  // namespace harness

@@ -60,6 +60,8 @@ void Journey::keys(std::deque<std::pair<int, std::uint16_t>> pressed)
 
 void Journey::wait(int n) { queue.push_back({Action::Wait, 0, 0, 0, n, {}}); }
 
+void Journey::move(int x, int y) { queue.push_back({Action::Move, 0, x, y, 3, {}}); }
+
 std::string Journey::scene() const
 {
     const tovi::Scene* current = tovi::Application::instance().getCurrentScene();
@@ -75,6 +77,8 @@ void Journey::onStep()
         SDL_PushEvent(&quit);
         return;
     }
+    if (watcher)
+        watcher(*this);
     if (queue.empty())
         script(*this);
     if (queue.empty())
@@ -100,6 +104,10 @@ void Journey::onStep()
             for (const auto& k : action.keys)
                 harness::keyUp(k.first);
         }
+        break;
+    case Action::Move:
+        if (actionStep == 0)
+            harness::pointerMove(action.x, action.y);
         break;
     case Action::Wait: break;
     }

@@ -13,7 +13,7 @@ namespace journey {
 // One scripted input that takes some steps: buttons held and released, a tap,
 // or keys of a desktop keyboard.
 struct Action {
-    enum Kind { Press, Tap, Wait, Keys } kind;
+    enum Kind { Press, Tap, Wait, Keys, Move } kind;
     std::uint16_t buttons;
     int x;
     int y;
@@ -50,6 +50,12 @@ public:
     void key(int symbol, std::uint16_t character = 0) { keys({{symbol, character}}); }
     // Lets n steps pass.
     void wait(int n);
+    // The mouse moved to (x, y) with no button down, then two steps.
+    void move(int x, int y);
+
+    // Called at the start of every step, before the script and also while a
+    // queued action runs: for journeys that watch what each step brings.
+    void watch(std::function<void(Journey&)> watcher_) { watcher = std::move(watcher_); }
 
     std::uint64_t step() const { return stepNumber; }
     std::string scene() const;
@@ -59,6 +65,7 @@ private:
     void onStep();
 
     std::function<void(Journey&)> script;
+    std::function<void(Journey&)> watcher;
     bool joystick;
     std::deque<Action> queue;
     int actionStep = 0;

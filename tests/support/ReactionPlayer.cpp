@@ -281,6 +281,11 @@ ReactionResult playWithReaction(int number, unsigned seed, int reaction, Player 
     playRandom().setSeed(seed);
     releaseAll();
     enterGame(number, 0);
+    return playOnScreen(reaction, player, maxSteps);
+}
+
+ReactionResult playOnScreen(int reaction, Player player, int maxSteps)
+{
     return Session(reaction, player, maxSteps).play();
 }
 

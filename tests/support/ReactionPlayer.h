@@ -96,4 +96,8 @@ struct Visibility {
 constexpr int SeenMarginSteps = 50;
 Visibility crateVisibility(int number, unsigned seed, int maxSteps = 60000);
 
+// The same player on the level that is on screen now, from where it stands:
+// for a game of several levels in a row.
+ReactionResult playOnScreen(int reaction, Player player, int maxSteps = 60000);
+
 }  // namespace harness

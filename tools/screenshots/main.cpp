@@ -16,6 +16,7 @@
 
 #include "AutoPlayer.h"
 #include "BoardObject.h"
+#include "Demo.h"
 #include "GameSession.h"
 #include "Harness.h"
 #include "KeptReplays.h"
@@ -39,6 +40,7 @@ constexpr const char* Usage =
     "  splash                the splash screen\n"
     "  menu[:ITEM]           the main menu with ITEM 1-5 (Play ... Quit) chosen\n"
     "                        with the pad; 0, the default, before any choice\n"
+    "  demo[:STEPS]          the menu's demo STEPS update steps after it began (500)\n"
     "  select[:LEVEL]        the level select of a player who reached LEVEL (1),\n"
     "                        with a result for every level below it\n"
     "  howtoplay[:PAGE]      a page of the how-to-play screen, 1-4\n"
@@ -260,6 +262,10 @@ bool enter(const State& state)
         for (int item = 0; item < state.arg(0, 0); ++item)
             harness::press(Button::Down);
         harness::steps(1);
+    } else if (name == "demo" && state.args.size() <= 1) {
+        // The menu left alone until its demo starts.
+        visit("menu");
+        harness::steps(static_cast<int>(DemoIdleSeconds * 100.0f) + 1 + state.arg(0, 500));
     } else if (name == "howtoplay" && state.arg(0, 1) >= 1 && state.arg(0, 1) <= 4 && state.args.size() <= 1) {
         visit("howtoplay");
         harness::steps(1);

@@ -141,7 +141,18 @@ async function measure(screen, still) {
   }
 }
 
+// The menu left alone for 20 s shows its demo, which a measurement of the
+// still menu would take for the menu. A small move of the mouse, as of a hand
+// resting on it, starts the menu's wait anew; other screens ignore it.
+let nudge = 0;
+async function stir() {
+  const box = await page.locator('#canvas').boundingBox();
+  nudge = 1 - nudge;
+  await page.mouse.move(box.x + 2 + nudge, box.y + 2);
+}
+
 async function measureOnce(screen) {
+  await stir();
   const before = processTimes();
   const mainBefore = await mainThreadSeconds();
   const updatesBefore = await page.evaluate(() => window.canvasUpdates);

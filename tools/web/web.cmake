@@ -14,10 +14,10 @@ set(PALLETTO_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(PALLETTO_WEB_PAGE_FILES index.html manifest.json sw.js icons/palletto-32.png icons/palletto-180.png
   icons/palletto-192.png icons/palletto-512.png)
 
-# Makes the program the script and WebAssembly of the site, with media/ and
-# levels/ packed beside them, and copies the page's own files there.
+# Makes the program the script and WebAssembly of the site, with media/,
+# levels/ and demo/ packed beside them, and copies the page's own files there.
 function(palletto_web_site target)
-  set(data_dirs media levels)
+  set(data_dirs media levels demo)
   set(data_files)
   set(preload)
   foreach(dir ${data_dirs})
