@@ -25,7 +25,7 @@ bool Demo::start(const std::string& path, const std::string& returnScene, std::s
     Replay replay;
     // Played on other levels, the recorded input would lose the crates it
     // was meant to save.
-    if (!parseReplay(bytes, replay, why) || !checkLevels(replay, levelFilePath, why))
+    if (!parseReplay(bytes, replay, why) || !compareLevels(replay, levelFilePath, why))
         return false;
     if (replay.steps() == 0) {
         why = "holds no input";

@@ -511,3 +511,15 @@ bool ReplayCursor::next(tovi::InputRecord& input)
     ++used;
     return true;
 }
+
+bool ReplayCursor::atEnd() const
+{
+    const std::vector<ReplayRun>& runs = replay->runs;
+    std::size_t at = run;
+    std::uint32_t taken = used;
+    while (at < runs.size() && taken >= runs[at].count) {
+        ++at;
+        taken = 0;
+    }
+    return at >= runs.size();
+}

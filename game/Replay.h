@@ -90,6 +90,8 @@ public:
 
     // The next step's input; false when every step has been handed out.
     bool next(tovi::InputRecord& input);
+    // Every step has been handed out.
+    bool atEnd() const;
 
 private:
     const Replay* replay;
