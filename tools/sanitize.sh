@@ -19,7 +19,7 @@ flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$build" -j"$jobs" --target palletto palletto_tests levelcheck
+cmake --build "$build" -j"$jobs" --target palletto palletto_tests levelcheck demogen replaycheck
 
 # shellcheck source=sanitizers/env.sh
 source "$root/tools/sanitizers/env.sh"
