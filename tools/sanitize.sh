@@ -24,4 +24,8 @@ cmake --build "$build" -j"$jobs" --target palletto palletto_tests levelcheck dem
 # shellcheck source=sanitizers/env.sh
 source "$root/tools/sanitizers/env.sh"
 cd "$build"
+# The proofs replay whole levels many times over; the native suite proves
+# every level, so here a few levels show the same code clean under the
+# sanitizers at a fraction of the time.
+export PALLETTO_PROOF_LEVELS="${PALLETTO_PROOF_LEVELS-1 15 30}"
 ctest --output-on-failure -j"$jobs" --timeout 600 -E '^(mediagen|soundgen|screenshots|x11|sdl2)\.' "$@"
