@@ -238,6 +238,16 @@ TEST(ReactionPlayerSight, MeasuresHowLongBeforeItsFirstSwitchACrateIsSeen)
     EXPECT_EQ(open.late, 0);
     // Two cells more of belt at 1.5 tiles a second: about 1.3 s more margin.
     EXPECT_NEAR(open.worstMargin - hidden.worstMargin, 133, 15);
+
+    // A player who must see the colours measures the same margins in its own
+    // play; one who is told them measures none.
+    for (const Player& player : {Player{Controls::Touch, true}, Player{Controls::Pad, true}}) {
+        EXPECT_NEAR(harness::playWithReaction(3, 1, 0, player).seenMargin, open.worstMargin, 5)
+            << harness::playerName(player);
+        EXPECT_NEAR(harness::playWithReaction(2, 1, 0, player).seenMargin, hidden.worstMargin, 5)
+            << harness::playerName(player);
+    }
+    EXPECT_EQ(harness::playWithReaction(3, 1, 0, Touch).seenMargin, INT_MAX);
 }
 
 // Where the truck hides the crates until shortly before the switch, a player

@@ -110,6 +110,8 @@ public:
         result.won = game.isEnding() && game.isWon();
         result.lost = game.getState().lostCount;
         result.steps = static_cast<int>(stepCount() - start);
+        for (const Sightings::Arrival& arrival : sightings.arrivals())
+            result.seenMargin = std::min(result.seenMargin, arrival.margin);
         return result;
     }
 

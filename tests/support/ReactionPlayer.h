@@ -1,6 +1,7 @@
 // A player with a human's reaction time: acts a fixed number of steps after it sees a need, by touch or by the d-pad.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +56,11 @@ struct ReactionResult {
     // Actions that ended without turning the switch they were for.
     int missed = 0;
     std::vector<Action> log;
+    // A player that must see colours: the smallest margin, in steps, by which
+    // a crate's colour showed before it reached its first switch in this play
+    // (measured as crateVisibility does); INT_MAX when no crate reached a
+    // switch or the player does not look for colours.
+    int seenMargin = INT_MAX;
 };
 
 // Plays level `number` through the real game scene with the crates of `seed`
