@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -107,8 +108,7 @@ TEST(ShippedLevelSet, NoTwoBoardsAreAlike)
 }
 
 // Every level has its four figures on the ladder and its visibility margin
-// recorded. (Whether the curve is steady and every colour shows in time is
-// printed by tools/difficulty: see levels/README.md.)
+// recorded.
 TEST(ShippedLevelSet, HasItsDifficultyRecorded)
 {
     const difficulty::Table table = recordedFigures();
@@ -122,6 +122,28 @@ TEST(ShippedLevelSet, HasItsDifficultyRecorded)
         }
         EXPECT_NE(entry.second.margin, difficulty::NoMargin) << "level " << entry.first;
     }
+}
+
+// The recorded figures make a steady curve for each of the four players
+// (difficulty::curveProblems: no rise of more than a rung, a fall of a rung
+// over every five levels, an easy first level, the last the hardest and
+// still fair).
+TEST(ShippedLevelSet, RecordedFiguresMakeASteadyCurve)
+{
+    const difficulty::Table table = recordedFigures();
+    ASSERT_EQ(static_cast<int>(table.size()), shippedLevelCount()) << "docs/difficulty.txt lacks levels";
+    for (const std::string& problem : difficulty::curveProblems(table))
+        ADD_FAILURE() << problem;
+}
+
+// On every level and seed each crate's colour showed in time before its
+// first switch, by the recorded margins.
+TEST(ShippedLevelSet, RecordedMarginsShowEveryColourInTime)
+{
+    const difficulty::Table table = recordedFigures();
+    ASSERT_EQ(static_cast<int>(table.size()), shippedLevelCount()) << "docs/difficulty.txt lacks levels";
+    for (const std::string& problem : difficulty::visibilityProblems(table))
+        ADD_FAILURE() << problem;
 }
 
 // Every piece of the board lies inside the view, above the score strip and
@@ -198,7 +220,8 @@ protected:
 
 // Won with no crate lost on every seed by each reaction-limited player at the
 // level's recorded figure (or, recorded below the ladder, lost on a seed even
-// at once).
+// at once). A player who must see the colours also measures, in its own
+// play, that each crate's colour showed in time before its first switch.
 TEST_P(LevelProof, IsWonAtItsRecordedFigure)
 {
     const int level = std::get<0>(GetParam());
@@ -222,6 +245,12 @@ TEST_P(LevelProof, IsWonAtItsRecordedFigure)
             harness::playWithReaction(level, static_cast<unsigned>(seed), reaction, harness::MeasuredPlayers[player]);
         EXPECT_TRUE(result.won) << "seed " << seed << " at reaction " << reaction << ": lost " << result.lost
                                 << " after " << result.steps << " steps";
+        if (harness::MeasuredPlayers[player].seenColour) {
+            EXPECT_NE(result.seenMargin, INT_MAX) << "seed " << seed << ": no crate reached a switch";
+            EXPECT_GE(result.seenMargin, harness::SeenMarginSteps)
+                << "seed " << seed << ": a crate's colour showed only " << result.seenMargin
+                << " steps before its first switch";
+        }
     }
 }
 
