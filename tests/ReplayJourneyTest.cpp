@@ -219,6 +219,29 @@ TEST_F(ReplayTest, ATamperedScoreAndAChangedLevelAreCaught)
     EXPECT_EQ(check.message.rfind("line ", 0), 0u) << check.message;
 }
 
+// The games of tests/replays/, recorded on the desktop by tools/replaygen, give
+// the results and board hashes written beside them. The same test runs in the
+// handheld's build under emulation, and the browser test asks replaycheck
+// there: one file, one game, on every platform.
+TEST(CommittedReplays, GiveTheirRecordedResultAndBoards)
+{
+    harness::openGameRun(true);
+    const std::string dir = std::string(PALLETTO_SOURCE_DIR) + "/tests/replays/";
+    for (const char* level : {"1.lvl", "2.lvl"})
+        scratch::spit(std::string("levels/") + level, scratch::slurp(dir + "levels/" + level));
+    std::istringstream expected(scratch::slurp(dir + "expected.txt"));
+    int games = 0;
+    for (std::string checked, boards; std::getline(expected, checked) && std::getline(expected, boards); ++games) {
+        const std::string file = checked.substr(0, checked.find(':'));
+        SCOPED_TRACE(file);
+        const harness::ReplayCheck check = harness::checkReplayFile(dir + file);
+        ASSERT_EQ(check.verdict, harness::ReplayCheck::Verdict::Same) << check.message;
+        EXPECT_EQ(harness::checkedLine(file, check.replayed), checked);
+        EXPECT_EQ(harness::boardsLine(file, check.replayed), boards);
+    }
+    EXPECT_EQ(games, 3) << "tests/replays/expected.txt holds a won, a lost and a quit game";
+}
+
 namespace {
 
 SceneHighscore& highscores() { return *dynamic_cast<SceneHighscore*>(tovi::Application::instance().getCurrentScene()); }
