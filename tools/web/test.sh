@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 out="${PALLETTO_WEB_OUT:-$root/build-web}"
 
 bash "$root/tools/web/build.sh"
-cmake --build "$out" --target replaycheck -j2
+# Debian's emscripten finds its JS helpers there once optimising.
+NODE_PATH=/usr/share/nodejs cmake --build "$out" --target replaycheck -j2
 (cd "$root/tools/web" && npm ci --no-audit --no-fund --silent)
 
 cmake --build "$root/build" --target highscoreshots -j2 >/dev/null
