@@ -271,9 +271,11 @@ const replayFiles = [...new Set(expectedReplays.split('\n').map((line) => line.s
   await checker.goto(new URL(`../check/check.html?--boards&${replayFiles.join('&')}`, url).href);
   const checked = await checker.waitForFunction(() => window.checked, null, { timeout: 120000 })
     .then((handle) => handle.jsonValue(), (error) => ({ status: -1, output: error.message }));
-  check(checked.status === 0 && checked.output.trim() === expectedReplays,
+  // The runtime's own notes (sounds, SDL calls it ignores) share the output.
+  const printed = checked.output.split('\n').filter((line) => replayFiles.includes(line.slice(0, line.indexOf(':'))));
+  check(checked.status === 0 && printed.join('\n') === expectedReplays,
         `the recorded games replay in the browser to their native results and boards ` +
-        `(status ${checked.status}:\n${checked.output})`);
+        `(status ${checked.status}:\n${printed.join('\n')})`);
   await checker.close();
 }
 
