@@ -70,8 +70,9 @@ struct Game {
 };
 
 // The inputs a player gives besides throwing switches: a pause and its end, a
-// lost focus and the pause it makes, a key that types a letter, and a pointer
-// moved without a press.
+// lost focus and the pause it makes, a key the game has no use for (a game
+// takes no text, so nothing is recorded for it), and a pointer moved without
+// a press.
 void stirEveryInput()
 {
     harness::steps(40);
