@@ -58,16 +58,6 @@ void writeLevels()
     harness::writeLevel(2, lose);
 }
 
-// Pushes the event the window gets when the player turns to another window.
-void loseFocus()
-{
-    SDL_Event event{};
-    event.type = SDL_ACTIVEEVENT;
-    event.active.gain = 0;
-    event.active.state = SDL_APPINPUTFOCUS;
-    SDL_PushEvent(&event);
-}
-
 struct Recorded {
     Replay replay;
     GameResult result;
@@ -129,7 +119,7 @@ TEST_F(ReplayTest, RecordedGamesPlayBackToTheSameBoardsAndResult)
         else if (step == 120)
             harness::press(mask(Button::Start));
         else if (step == 200)
-            loseFocus();
+            harness::loseFocus();
         else if (step == 260)
             harness::press(mask(Button::Start));
         else if (step == 320)

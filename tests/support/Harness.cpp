@@ -296,6 +296,16 @@ std::string currentScene()
     return scene ? scene->getName() : std::string();
 }
 
+std::string absolutePath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char* here = getcwd(nullptr, 0);
+    const std::string absolute = std::string(here ? here : ".") + "/" + path;
+    std::free(here);
+    return absolute;
+}
+
 std::string enterTempRunDir()
 {
     char pattern[] = "/tmp/palletto-run-XXXXXX";

@@ -1,10 +1,9 @@
 // Records the games the suite replays on every platform (tests/replays/): played through the real loop on the
 // folder's own levels, written as replays, with what replaycheck --boards must print for them.
+
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -36,16 +35,6 @@ constexpr int LevelCount = 2;
 // A quick player: it wins both levels without losing a crate.
 constexpr int Reaction = 30;
 constexpr int MaxGameSteps = 200000;
-
-// Pushes what the window gets when the player turns to another window.
-void loseFocus()
-{
-    SDL_Event event{};
-    event.type = SDL_ACTIVEEVENT;
-    event.active.gain = 0;
-    event.active.state = SDL_APPINPUTFOCUS;
-    SDL_PushEvent(&event);
-}
 
 bool playLevel(const harness::Player& player)
 {
@@ -80,7 +69,7 @@ void stirEveryInput()
     harness::steps(60);
     harness::press(mask(Button::Start));
     harness::steps(20);
-    loseFocus();
+    harness::loseFocus();
     harness::steps(30);
     harness::press(mask(Button::Start));
     harness::keyTap(SDLK_k, 'k');
@@ -150,12 +139,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // Absolute, because the run moves to a scratch working directory.
-    std::string dir = argv[1];
-    if (dir[0] != '/') {
-        char* here = getcwd(nullptr, 0);
-        dir = std::string(here ? here : ".") + "/" + dir;
-        std::free(here);
-    }
+    const std::string dir = harness::absolutePath(argv[1]);
 
     harness::openGameRun(true);
     for (int level = 1; level <= LevelCount; ++level) {
