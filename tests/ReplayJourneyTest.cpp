@@ -58,16 +58,6 @@ void writeLevels()
     harness::writeLevel(2, lose);
 }
 
-// Pushes the event the window gets when the player turns to another window.
-void loseFocus()
-{
-    SDL_Event event{};
-    event.type = SDL_ACTIVEEVENT;
-    event.active.gain = 0;
-    event.active.state = SDL_APPINPUTFOCUS;
-    SDL_PushEvent(&event);
-}
-
 struct Recorded {
     Replay replay;
     GameResult result;
@@ -129,7 +119,7 @@ TEST_F(ReplayTest, RecordedGamesPlayBackToTheSameBoardsAndResult)
         else if (step == 120)
             harness::press(mask(Button::Start));
         else if (step == 200)
-            loseFocus();
+            harness::loseFocus();
         else if (step == 260)
             harness::press(mask(Button::Start));
         else if (step == 320)
@@ -217,6 +207,29 @@ TEST_F(ReplayTest, ATamperedScoreAndAChangedLevelAreCaught)
     check = harness::checkReplayFile(dir.file("cut.txt"));
     EXPECT_EQ(check.verdict, harness::ReplayCheck::Verdict::Refused);
     EXPECT_EQ(check.message.rfind("line ", 0), 0u) << check.message;
+}
+
+// The games of tests/replays/, recorded on the desktop by tools/replaygen, give
+// the results and board hashes written beside them. The same test runs in the
+// handheld's build under emulation, and the browser test asks replaycheck
+// there: one file, one game, on every platform.
+TEST(CommittedReplays, GiveTheirRecordedResultAndBoards)
+{
+    harness::openGameRun(true);
+    const std::string dir = std::string(PALLETTO_SOURCE_DIR) + "/tests/replays/";
+    for (const char* level : {"1.lvl", "2.lvl"})
+        scratch::spit(std::string("levels/") + level, scratch::slurp(dir + "levels/" + level));
+    std::istringstream expected(scratch::slurp(dir + "expected.txt"));
+    int games = 0;
+    for (std::string checked, boards; std::getline(expected, checked) && std::getline(expected, boards); ++games) {
+        const std::string file = checked.substr(0, checked.find(':'));
+        SCOPED_TRACE(file);
+        const harness::ReplayCheck check = harness::checkReplayFile(dir + file);
+        ASSERT_EQ(check.verdict, harness::ReplayCheck::Verdict::Same) << check.message;
+        EXPECT_EQ(harness::checkedLine(file, check.replayed), checked);
+        EXPECT_EQ(harness::boardsLine(file, check.replayed), boards);
+    }
+    EXPECT_EQ(games, 3) << "tests/replays/expected.txt holds a won, a lost and a quit game";
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include <SDL.h>
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +70,15 @@ void writeLevel(int number, const LevelText& level)
          << "truckdelay=500\n"
          << "amountoftrucks=" << level.truckCount << "\n"
          << "tiles=" << tiles << "\n";
+}
+
+void loseFocus()
+{
+    SDL_Event event{};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.gain = 0;
+    event.active.state = SDL_APPINPUTFOCUS;
+    SDL_PushEvent(&event);
 }
 
 void enterGame(int number, int score)

@@ -41,6 +41,10 @@ SceneGame& gameScene();
 // A tap: pointer moved to the point and pressed in the next step, released in the step after.
 void tap(const tovi::Vector2f& point);
 
+// Queues the event the window gets when the player turns to another window;
+// it is read at the start of the next step.
+void loseFocus();
+
 // Stands in for the high score screen: keeps every FinalScore it is sent.
 class ScoreRecorder : public tovi::Scene {
 public:

@@ -43,7 +43,10 @@ std::uint32_t lockstepTicks()
     return ClockBase + static_cast<std::uint32_t>(application.getNextStepTime());
 }
 
-void pushMouse(Uint8 type, int x, int y)
+// The event's type field is a byte in SDL 1.2 and wider in the browser's port.
+using EventType = decltype(SDL_Event::type);
+
+void pushMouse(EventType type, int x, int y)
 {
     SDL_Event event{};
     event.type = type;
@@ -236,9 +239,9 @@ void holdJoystickButton(int button, bool down)
         heldJoystickButtons.erase(button);
 }
 
-void pointerMove(int x, int y) { pushMouse(SDL_MOUSEMOTION, x, y); }
-void pointerPress() { pushMouse(SDL_MOUSEBUTTONDOWN, 0, 0); }
-void pointerRelease() { pushMouse(SDL_MOUSEBUTTONUP, 0, 0); }
+void pointerMove(int x, int y) { pushMouse(static_cast<EventType>(SDL_MOUSEMOTION), x, y); }
+void pointerPress() { pushMouse(static_cast<EventType>(SDL_MOUSEBUTTONDOWN), 0, 0); }
+void pointerRelease() { pushMouse(static_cast<EventType>(SDL_MOUSEBUTTONUP), 0, 0); }
 
 void keyDown(int key, std::uint16_t character)
 {
@@ -291,6 +294,16 @@ std::string currentScene()
 {
     tovi::Scene* scene = app().getCurrentScene();
     return scene ? scene->getName() : std::string();
+}
+
+std::string absolutePath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char* here = getcwd(nullptr, 0);
+    const std::string absolute = std::string(here ? here : ".") + "/" + path;
+    std::free(here);
+    return absolute;
 }
 
 std::string enterTempRunDir()

@@ -105,6 +105,10 @@ void dropMessages();
 // Name of the current scene, or "" before the first switch.
 std::string currentScene();
 
+// The path made absolute against the working directory, for a tool's
+// arguments before enterTempRunDir moves it.
+std::string absolutePath(const std::string& path);
+
 // A fresh temporary directory that holds links to the run directory's media/,
 // levels/ and demo/, made the working directory; returns its path.
 std::string enterTempRunDir();

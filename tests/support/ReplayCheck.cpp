@@ -1,6 +1,7 @@
 #include "ReplayCheck.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "Application.h"
@@ -18,6 +19,22 @@ constexpr int GraceSteps = 60000;
 std::string describeResult(std::int32_t score, int level, int lives)
 {
     return "score " + std::to_string(score) + ", level " + std::to_string(level) + ", lives " + std::to_string(lives);
+}
+
+std::string checkedLine(const std::string& file, const GameResult& result)
+{
+    return file + ": " + describeResult(result.score, result.level, result.lives) + ", as recorded";
+}
+
+std::string boardsLine(const std::string& file, const GameResult& result)
+{
+    std::string line = file + ": boards";
+    for (std::uint64_t board : result.boards) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(board));
+        line += std::string(" ") + hex;
+    }
+    return line;
 }
 
 ReplayCheck checkReplay(const Replay& replay)

@@ -31,7 +31,14 @@ ReplayCheck checkReplay(const Replay& replay);
 // error naming the line.
 ReplayCheck checkReplayFile(const std::string& path);
 
-// "score 4.520, level 3, lives 2"-style words for a result.
+// "score 4520, level 3, lives 2": the words for a result.
 std::string describeResult(std::int32_t score, int level, int lives);
+
+// What replaycheck prints for a replay that gave its recorded result:
+// "FILE: score 4520, level 3, lives 5, as recorded".
+std::string checkedLine(const std::string& file, const GameResult& result);
+// And with --boards: "FILE: boards" and the hash of the board at the end of
+// each level, 16 hex digits each, the same on every platform.
+std::string boardsLine(const std::string& file, const GameResult& result);
 
 }  // namespace harness

@@ -1,8 +1,6 @@
 // Writes the menu's demo: levels 1 to 3 played well by the test harness's scripted player through the real loop.
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "GameRecording.h"
@@ -86,12 +84,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // Absolute, because the run moves to a scratch working directory.
-    std::string path = argv[1];
-    if (path[0] != '/') {
-        char* here = getcwd(nullptr, 0);
-        path = std::string(here ? here : ".") + "/" + path;
-        std::free(here);
-    }
+    const std::string path = harness::absolutePath(argv[1]);
 
     Replay replay;
     if (!play(replay))

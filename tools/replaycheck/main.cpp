@@ -1,18 +1,25 @@
 // Replay checker: plays replay files headless through the game's own loop and compares their results with the recorded
 // ones.
+#include <cstring>
 #include <iostream>
 
 #include "ReplayCheck.h"
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::cerr << "usage: replaycheck FILE...\n"
-                     "Run it where the game runs (the folder with media/ and levels/).\n";
+    int first = 1;
+    const bool boards = argc > 1 && std::strcmp(argv[1], "--boards") == 0;
+    if (boards)
+        ++first;
+    if (first >= argc) {
+        std::cerr << "usage: replaycheck [--boards] FILE...\n"
+                     "Run it where the game runs (the folder with media/ and levels/).\n"
+                     "--boards  also prints, for a replay that gives its result, the hash of\n"
+                     "          the board at the end of each level\n";
         return 2;
     }
     int status = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const harness::ReplayCheck check = harness::checkReplayFile(argv[i]);
         const std::string file = argv[i];
         switch (check.verdict) {
@@ -25,9 +32,9 @@ int main(int argc, char** argv)
             status = 1;
             break;
         case harness::ReplayCheck::Verdict::Same:
-            std::cout << file << ": "
-                      << harness::describeResult(check.replayed.score, check.replayed.level, check.replayed.lives)
-                      << ", as recorded\n";
+            std::cout << harness::checkedLine(file, check.replayed) << "\n";
+            if (boards)
+                std::cout << harness::boardsLine(file, check.replayed) << "\n";
             break;
         }
     }

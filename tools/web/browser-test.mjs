@@ -3,7 +3,8 @@
 // on the keys with a correction, the menu's Quit and the end card. Both tables are compared with the native
 // program's frames of the same state (tools/highscoreshots writes them). On the way it checks that the screen fits
 // four window sizes, measures what still screens and the busiest level cost, plays offline after a reload, and
-// checks that the console stayed clean.
+// checks that the console stayed clean. First, the replay checker built for the browser plays the games recorded
+// natively (tests/replays/) and must print their native results and board hashes.
 // Usage: node browser-test.mjs URL NATIVE_FRAME_DIRECTORY SHOT_DIRECTORY [FIGURES_FILE]
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
@@ -259,6 +260,23 @@ async function compareWithNative(name) {
 function checkFrame(frame, what) {
   check(frame.off === 0, `${what} matches the native frame (pixels off by more than 16: ${frame.off}, ` +
         `largest channel difference ${frame.worst})`);
+}
+
+// The games recorded natively (tests/replays/), checked by replaycheck built
+// for the browser: the same results and the same board at every level's end.
+const expectedReplays = fs.readFileSync(new URL('../../tests/replays/expected.txt', import.meta.url), 'utf8').trim();
+const replayFiles = [...new Set(expectedReplays.split('\n').map((line) => line.slice(0, line.indexOf(':'))))];
+{
+  const checker = await context.newPage();
+  await checker.goto(new URL(`../check/check.html?--boards&${replayFiles.join('&')}`, url).href);
+  const checked = await checker.waitForFunction(() => window.checked, null, { timeout: 120000 })
+    .then((handle) => handle.jsonValue(), (error) => ({ status: -1, output: error.message }));
+  // The runtime's own notes (sounds, SDL calls it ignores) share the output.
+  const printed = checked.output.split('\n').filter((line) => replayFiles.includes(line.slice(0, line.indexOf(':'))));
+  check(checked.status === 0 && printed.join('\n') === expectedReplays,
+        `the recorded games replay in the browser to their native results and boards ` +
+        `(status ${checked.status}:\n${printed.join('\n')})`);
+  await checker.close();
 }
 
 await open();
