@@ -183,12 +183,12 @@ TEST(RestingLoop, FramesOfALevelAreTheFramesTheSpinningLoopShowed)
 {
     constexpr std::size_t Steps = 700;
     tovi::Application& app = harness::app();
-    // Level 7 drives its truck in and then moves crates faster than the first
-    // levels, so the screen changes between most frames.
+    // Level 28 drives its truck in and then moves crates fast and close
+    // together, so the screen changes between most frames.
     auto enterLevel = [] {
         MessageQueue& queue = MessageQueue::instance();
         queue.push(Channel::Application, Message::changeScene("game frames"));
-        queue.push(Channel::Game, Message::of(GameMessage::Level, 7));
+        queue.push(Channel::Game, Message::of(GameMessage::Level, 28));
         queue.push(Channel::Game, Message::of(GameMessage::Score, 0));
     };
 
