@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "Board.h"
 #include "BoardLikeness.h"
@@ -144,6 +146,82 @@ TEST(ShippedLevelSet, RecordedMarginsShowEveryColourInTime)
     ASSERT_EQ(static_cast<int>(table.size()), shippedLevelCount()) << "docs/difficulty.txt lacks levels";
     for (const std::string& problem : difficulty::visibilityProblems(table))
         ADD_FAILURE() << problem;
+}
+
+namespace {
+
+// A figure as the levels' table shows it: "0.63 s", or "not won".
+std::string secondsCell(int steps)
+{
+    if (steps == difficulty::BelowLadder)
+        return "not won";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", steps / 100.0);
+    return text;
+}
+
+// The value of a "key=number" line of the level's file.
+int levelValue(int number, const std::string& key)
+{
+    std::ifstream in(levelPath(number));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, key.size() + 1, key + "=") == 0)
+            return std::atoi(line.c_str() + key.size() + 1);
+    return -1;
+}
+
+// The cells of a Markdown table row, trimmed.
+std::vector<std::string> cellsOf(const std::string& row)
+{
+    std::vector<std::string> cells;
+    std::istringstream in(row.substr(1));
+    for (std::string cell; std::getline(in, cell, '|');) {
+        const std::size_t first = cell.find_first_not_of(' ');
+        const std::size_t last = cell.find_last_not_of(' ');
+        cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+    }
+    return cells;
+}
+
+}  // namespace
+
+// The curve plot and the levels' table show the recorded figures: whoever
+// measures the levels anew regenerates both (tools/difficulty writes the
+// plot; the table's rows are written by hand from docs/difficulty.txt).
+TEST(ShippedLevelSet, PlotAndLevelTableShowTheRecordedFigures)
+{
+    const difficulty::Table table = recordedFigures();
+    std::ifstream plot(std::string(PALLETTO_SOURCE_DIR) + "/docs/difficulty.svg", std::ios::binary);
+    std::ostringstream plotted;
+    plotted << plot.rdbuf();
+    EXPECT_EQ(plotted.str(), difficulty::curveSvg(table))
+        << "docs/difficulty.svg is not the plot of docs/difficulty.txt: run tools/difficulty with --out";
+
+    std::ifstream readme(std::string(PALLETTO_SOURCE_DIR) + "/levels/README.md");
+    std::string line;
+    while (std::getline(readme, line) && line.rfind("| Level | Introduces |", 0) != 0) {}
+    ASSERT_TRUE(readme) << "levels/README.md has no table of the shipped levels";
+    const std::vector<std::string> heading = cellsOf(line);
+    std::getline(readme, line);
+    std::set<int> rows;
+    while (std::getline(readme, line) && line.rfind("| ", 0) == 0) {
+        const std::vector<std::string> cells = cellsOf(line);
+        ASSERT_EQ(cells.size(), heading.size()) << line;
+        const int level = std::atoi(cells[0].c_str());
+        rows.insert(level);
+        ASSERT_TRUE(table.count(level)) << "levels/README.md shows a level without figures: " << line;
+        const difficulty::Figures& figures = table.at(level);
+        const std::size_t first = cells.size() - 5;
+        for (int player = 0; player < difficulty::PlayerCount; ++player)
+            EXPECT_EQ(cells[first + static_cast<std::size_t>(player)], secondsCell(figures.of(player)))
+                << "level " << level << ", " << heading[first + static_cast<std::size_t>(player)];
+        EXPECT_EQ(cells.back(), secondsCell(figures.margin)) << "level " << level << ", margin";
+        // The speed column starts with the file's speed in tiles a second.
+        const double speed = std::atof(cells[first - 1].c_str());
+        EXPECT_NEAR(speed, levelValue(level, "cratespeed") / 100000.0, 0.005) << "level " << level << ", speed";
+    }
+    EXPECT_EQ(static_cast<int>(rows.size()), shippedLevelCount()) << "levels/README.md lacks a level's row";
 }
 
 // Every piece of the board lies inside the view, above the score strip and

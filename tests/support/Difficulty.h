@@ -56,6 +56,11 @@ std::string tableText(const Table& table);
 // 0.20 s by d-pad with seen colours.
 std::vector<std::string> curveProblems(const Table& table);
 
+// The curve of the table as a small SVG plot (docs/difficulty.svg): a line per
+// player over the levels, the reaction time on the ladder's own (near
+// logarithmic) scale.
+std::string curveSvg(const Table& table);
+
 // Every level whose margin is below the visibility rule's (harness::SeenMarginSteps), one line each.
 std::vector<std::string> visibilityProblems(const Table& table);
 
