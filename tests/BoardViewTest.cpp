@@ -196,13 +196,6 @@ TEST_P(ShippedLevelFrames, MatchAFullRedrawThroughPlay)
 
 INSTANTIATE_TEST_SUITE_P(Level, ShippedLevelFrames, testing::ValuesIn(shippedLevelNumbers()));
 
-// A truck at (4, 9), belts and a switch that sends its crates up into a blue gate.
-const std::vector<std::string> WinningBoard = {
-    "..................", "..................", "..................", "..................",
-    "..................", "..................", "..................", "..................",
-    "..........J.......", "...V.BBBBBF.......", "..................",
-};
-
 // The next level: the same cells with a green gate, so its objects are made
 // in the same sizes and order as the first's and may well take their addresses.
 const std::vector<std::string> NextBoard = {
@@ -217,7 +210,7 @@ TEST(BoardViewFrames, MatchAFullRedrawFromAWonLevelIntoTheNext)
 {
     harness::openGameRun(true);
     harness::LevelText first;
-    first.rows = WinningBoard;
+    first.rows = harness::WinningBoard;
     first.crateSpeed = 1000000;
     first.crateInterval = 10;
     first.cratesPerTruck = 3;

@@ -31,29 +31,15 @@ using tovi::mask;
 
 namespace {
 
-// A truck at (4, 9), belts and a switch that sends crates up into a blue gate:
-// won by throwing the switch once.
-const std::vector<std::string> WinningBoard = {
-    "..................", "..................", "..................", "..................",
-    "..................", "..................", "..................", "..................",
-    "..........J.......", "...V.BBBBBF.......", "..................",
-};
-// The red gate out of reach: every red crate is lost.
-const std::vector<std::string> LosingBoard = {
-    "..................", "..................", "..................", "..................", "..................",
-    "..................", "..................", "..................", "..................", "...V.BBBJ.........",
-    "..................", "..................", "........R.........",
-};
-
 void writeLevels()
 {
     harness::LevelText win;
-    win.rows = WinningBoard;
+    win.rows = harness::WinningBoard;
     win.truckCount = 2;
     win.cratesPerTruck = 4;
     harness::writeLevel(1, win);
     harness::LevelText lose;
-    lose.rows = LosingBoard;
+    lose.rows = harness::LosingBoard;
     lose.truckCount = 20;
     harness::writeLevel(2, lose);
 }
@@ -196,7 +182,7 @@ TEST_F(ReplayTest, ATamperedScoreAndAChangedLevelAreCaught)
                   harness::describeResult(game.replay.score, 1, 5));
 
     harness::LevelText other;
-    other.rows = WinningBoard;
+    other.rows = harness::WinningBoard;
     other.truckCount = 3;
     harness::writeLevel(1, other);
     check = harness::checkReplayFile(dir.file("game.txt"));

@@ -29,21 +29,6 @@ const std::vector<std::string> SwitchBoard = {
     "............F.....", "..................", ".....J............",
 };
 
-// A truck at (4, 9) feeding a belt into a blue gate; the red gate is out of reach,
-// so every red crate is lost.
-const std::vector<std::string> LosingBoard = {
-    "..................", "..................", "..................", "..................", "..................",
-    "..................", "..................", "..................", "..................", "...V.BBBJ.........",
-    "..................", "..................", "........R.........",
-};
-
-// A truck at (4, 9), two belts and a switch that sends crates up into a blue gate.
-const std::vector<std::string> WinningBoard = {
-    "..................", "..................", "..................", "..................",
-    "..................", "..................", "..................", "..................",
-    "..........J.......", "...V.BBBBBF.......", "..................",
-};
-
 tovi::Image* picture(const char* name) { return &ResourceManager::instance().getImage(name); }
 // The pause banner names the handheld's buttons there, and the keys on a desktop where no pad was used.
 const char* pausedBanner() { return tovi::isHandheld() ? "text paused" : "text paused keys"; }
@@ -123,7 +108,7 @@ TEST_F(GameSceneTest, LoadsTheLevelFromTheMessagesWithTheCarriedScore)
 TEST_F(GameSceneTest, OfTwoQueuedLevelsTheLastIsPlayed)
 {
     harness::LevelText losing;
-    losing.rows = LosingBoard;
+    losing.rows = harness::LosingBoard;
     harness::writeLevel(2, losing);
     harness::LevelText switches;
     switches.rows = SwitchBoard;
@@ -499,7 +484,7 @@ TEST_F(GameSceneTest, LevelOneBlinksSwitchesAndPauseButtonWhileTheFirstCrateRide
 TEST_F(GameSceneTest, TheFifthLostCrateFailsTheLevelAndLeaves300StepsLater)
 {
     harness::LevelText text;
-    text.rows = LosingBoard;
+    text.rows = harness::LosingBoard;
     text.crateSpeed = 1000000;
     text.crateInterval = 10;
     text.cratesPerTruck = 40;
@@ -544,7 +529,7 @@ TEST_F(GameSceneTest, TheFifthLostCrateFailsTheLevelAndLeaves300StepsLater)
 TEST_F(GameSceneTest, AWonLevelLeadsToTheNextWithTheScoreAndFullLives)
 {
     harness::LevelText text;
-    text.rows = WinningBoard;
+    text.rows = harness::WinningBoard;
     text.crateSpeed = 1000000;
     text.crateInterval = 10;
     text.cratesPerTruck = 3;
@@ -590,7 +575,7 @@ TEST_F(GameSceneTest, AMissingLevelSendsTheScoreToTheHighScoreScene)
 TEST_F(GameSceneTest, UnloadFreesEveryLevelItLoaded)
 {
     harness::LevelText text;
-    text.rows = LosingBoard;
+    text.rows = harness::LosingBoard;
     text.crateSpeed = 1000000;
     text.crateInterval = 10;
     text.cratesPerTruck = 40;

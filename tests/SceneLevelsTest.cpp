@@ -27,20 +27,6 @@ namespace {
 using scratch::slurp;
 using scratch::spit;
 
-// A truck whose three crates ride into the blue gate: won with 75 points, untouched.
-const std::vector<std::string> WinningBoard = {
-    "..................", "..................", "..................", "..................",
-    "..................", "..................", "..................", "..................",
-    "..........J.......", "...V.BBBBBF.......", "..................",
-};
-
-// Every crate goes to a gate out of reach: lost.
-const std::vector<std::string> LosingBoard = {
-    "..................", "..................", "..................", "..................", "..................",
-    "..................", "..................", "..................", "..................", "...V.BBBJ.........",
-    "..................", "..................", "........R.........",
-};
-
 const std::string Table = "5000=KEPT\n100=ALSO\n";
 
 class LevelSelect : public testing::Test {
@@ -58,7 +44,7 @@ protected:
         for (int number = 1; number <= count; ++number) {
             harness::LevelText text;
             const bool loses = std::find(losing.begin(), losing.end(), number) != losing.end();
-            text.rows = loses ? LosingBoard : WinningBoard;
+            text.rows = loses ? harness::LosingBoard : harness::WinningBoard;
             text.crateSpeed = 1000000;
             text.crateInterval = 10;
             text.cratesPerTruck = loses ? 10 : 3;

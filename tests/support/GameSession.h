@@ -31,6 +31,14 @@ struct LevelText {
 };
 void writeLevel(int number, const LevelText& level);
 
+// Two small boards the tests play. A truck at (4, 9), belts and a switch that
+// sends its crates up into a blue gate: won by throwing the switch once (or
+// untouched, with blue crates only).
+extern const std::vector<std::string> WinningBoard;
+// A truck at (4, 9) feeding a belt into a blue gate; the red gate is out of
+// reach, so every red crate is lost.
+extern const std::vector<std::string> LosingBoard;
+
 // Sends the game scene to level `number` with `score` carried in, as the menu
 // and a won level do, and runs the step that loads it.
 void enterGame(int number, int score);
