@@ -3,14 +3,14 @@
 #include <string>
 #include <utility>
 
-#include "BoardObject.h"
-#include "BoardPictures.h"
-#include "Direction.h"
-#include "GameState.h"
 #include "Image.h"
 #include "ResourceManager.h"
+#include "rules/BoardObject.h"
+#include "rules/Direction.h"
+#include "rules/GameState.h"
 #include "support/Harness.h"
 #include "support/Screen.h"
+#include "view/BoardPictures.h"
 
 namespace {
 

@@ -10,25 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "Board.h"
-#include "BoardPictures.h"
-#include "BoardView.h"
-#include "DepthOrder.h"
-#include "Direction.h"
-#include "GameState.h"
-#include "HudIcon.h"
 #include "Image.h"
-#include "LevelData.h"
-#include "Random.h"
 #include "ResourceManager.h"
-#include "SceneGame.h"
-#include "Text.h"
+#include "rules/Board.h"
+#include "rules/Direction.h"
+#include "rules/GameState.h"
+#include "rules/LevelData.h"
+#include "rules/Random.h"
+#include "scenes/SceneGame.h"
 #include "support/AutoPlayer.h"
 #include "support/GameSession.h"
 #include "support/Harness.h"
 #include "support/LevelFiles.h"
 #include "support/MediaFiles.h"
 #include "support/Screen.h"
+#include "view/BoardPictures.h"
+#include "view/BoardView.h"
+#include "view/DepthOrder.h"
+#include "view/HudIcon.h"
+#include "view/Text.h"
 
 // The board drawn from its kept still part, and the HUD over it, must show,
 // pixel for pixel, what drawing everything in full shows.

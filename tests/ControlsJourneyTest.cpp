@@ -5,7 +5,7 @@
 
 #include "Application.h"
 #include "Button.h"
-#include "SceneMenu.h"
+#include "scenes/SceneMenu.h"
 #include "support/Journey.h"
 
 using tovi::Button;

@@ -6,7 +6,7 @@
 #include "Application.h"
 #include "Button.h"
 #include "Platform.h"
-#include "SceneGame.h"
+#include "scenes/SceneGame.h"
 #include "support/Journey.h"
 
 using tovi::Button;

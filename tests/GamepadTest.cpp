@@ -10,7 +10,7 @@
 #include "Harness.h"
 #include "Platform.h"
 #include "ResourceManager.h"
-#include "SceneGame.h"
+#include "scenes/SceneGame.h"
 #include "support/GameSession.h"
 
 using tovi::Button;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
-#include "HighscoreTable.h"
+#include "records/AtomicFile.h"
+#include "records/HighscoreTable.h"
 #include "support/OrdinaryUser.h"
 #include "support/TempFiles.h"
 

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "HighscoreTable.h"
-#include "KeptReplays.h"
-#include "Replay.h"
+#include "records/HighscoreTable.h"
+#include "records/KeptReplays.h"
+#include "records/Replay.h"
 #include "support/TempFiles.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <ios>
 
-#include "Board.h"
-#include "BoardObject.h"
-#include "LevelData.h"
-#include "LevelFile.h"
-#include "Random.h"
+#include "rules/Board.h"
+#include "rules/BoardObject.h"
+#include "rules/LevelData.h"
+#include "rules/LevelFile.h"
+#include "rules/Random.h"
 #include "support/LevelFiles.h"
 
 namespace {

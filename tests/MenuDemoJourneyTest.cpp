@@ -14,19 +14,19 @@
 
 #include "Application.h"
 #include "Button.h"
-#include "Demo.h"
 #include "MessageQueue.h"
 #include "Music.h"
-#include "Random.h"
-#include "Replay.h"
 #include "ResourceManager.h"
-#include "SceneGame.h"
-#include "SceneMenu.h"
-#include "Text.h"
+#include "records/Replay.h"
+#include "rules/Random.h"
+#include "scenes/Demo.h"
+#include "scenes/SceneGame.h"
+#include "scenes/SceneMenu.h"
 #include "support/GameSession.h"
 #include "support/Harness.h"
 #include "support/Journey.h"
 #include "support/Screen.h"
+#include "view/Text.h"
 
 using tovi::Button;
 using tovi::mask;

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "Progress.h"
+#include "records/Progress.h"
 #include "support/OrdinaryUser.h"
 #include "support/TempFiles.h"
 

@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "HighscoreTable.h"
-#include "LevelData.h"
-#include "LevelFile.h"
 #include "RegularFile.h"
+#include "records/HighscoreTable.h"
+#include "rules/LevelData.h"
+#include "rules/LevelFile.h"
 #include "support/LevelFiles.h"
 #include "support/OrdinaryUser.h"
 #include "support/TempFiles.h"

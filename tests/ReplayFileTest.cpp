@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Replay.h"
+#include "records/Replay.h"
 #include "support/TempFiles.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Application.h"
-#include "SceneCredits.h"
+#include "scenes/SceneCredits.h"
 #include "support/Harness.h"
 #include "support/ScreenDriver.h"
 

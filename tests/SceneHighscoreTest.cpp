@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "Messages.h"
 #include "MixerHold.h"
 #include "ResourceManager.h"
-#include "SceneHighscore.h"
 #include "ScriptedPlay.h"
+#include "scenes/Messages.h"
+#include "scenes/SceneHighscore.h"
 #include "support/OrdinaryUser.h"
 #include "support/TempFiles.h"
 

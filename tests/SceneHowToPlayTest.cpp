@@ -2,7 +2,7 @@
 
 #include "Application.h"
 #include "ResourceManager.h"
-#include "SceneHowToPlay.h"
+#include "scenes/SceneHowToPlay.h"
 #include "support/Harness.h"
 #include "support/MixerHold.h"
 #include "support/ScreenDriver.h"

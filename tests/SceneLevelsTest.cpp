@@ -11,9 +11,9 @@
 
 #include "Application.h"
 #include "MessageQueue.h"
-#include "Progress.h"
-#include "SceneGame.h"
-#include "SceneLevels.h"
+#include "records/Progress.h"
+#include "scenes/SceneGame.h"
+#include "scenes/SceneLevels.h"
 #include "support/GameSession.h"
 #include "support/Harness.h"
 #include "support/ScreenDriver.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
-#include "SceneSplash.h"
 #include "Version.h"
+#include "scenes/SceneSplash.h"
 #include "support/Harness.h"
 #include "support/ScreenDriver.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Settings.h"
+#include "records/Settings.h"
 #include "support/OrdinaryUser.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <map>
 #include <vector>
 
-#include "BoardObject.h"
-#include "Direction.h"
-#include "GameState.h"
-#include "Random.h"
-#include "Truck.h"
+#include "rules/BoardObject.h"
+#include "rules/Direction.h"
+#include "rules/GameState.h"
+#include "rules/Random.h"
+#include "rules/Truck.h"
 #include "support/LevelFiles.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "Board.h"
-#include "Direction.h"
 #include "GameSession.h"
 #include "Harness.h"
-#include "SceneGame.h"
+#include "rules/Board.h"
+#include "rules/Direction.h"
+#include "scenes/SceneGame.h"
 
 namespace harness {
 

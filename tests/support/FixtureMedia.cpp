@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "Harness.h"
-#include "MediaCatalogue.h"
+#include "view/MediaCatalogue.h"
 
 namespace fixture {
 

@@ -10,11 +10,11 @@
 #include <stdexcept>
 
 #include "Harness.h"
-#include "MediaCatalogue.h"
 #include "MediaFiles.h"
-#include "Messages.h"
 #include "ResourceManager.h"
-#include "SceneGame.h"
+#include "scenes/Messages.h"
+#include "scenes/SceneGame.h"
+#include "view/MediaCatalogue.h"
 
 namespace harness {
 

@@ -8,10 +8,10 @@
 #include <stdexcept>
 
 #include "MessageQueue.h"
-#include "Messages.h"
 #include "Music.h"
 #include "Platform.h"
 #include "Scene.h"
+#include "scenes/Messages.h"
 
 namespace harness {
 

@@ -1,12 +1,12 @@
 #include "LevelFiles.h"
-#include "Random.h"
+#include "rules/Random.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
 #include "Application.h"
-#include "Board.h"
+#include "rules/Board.h"
 
 namespace levels {
 

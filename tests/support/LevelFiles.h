@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "GameState.h"
+#include "rules/GameState.h"
 
 namespace levels {
 

@@ -1,5 +1,5 @@
 #include "ReactionPlayer.h"
-#include "Random.h"
+#include "rules/Random.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "AutoPlayer.h"
-#include "Board.h"
-#include "BoardPictures.h"
 #include "Button.h"
 #include "GameSession.h"
 #include "Harness.h"
 #include "ResourceManager.h"
-#include "SceneGame.h"
 #include "Sight.h"
+#include "rules/Board.h"
+#include "scenes/SceneGame.h"
+#include "view/BoardPictures.h"
 
 namespace harness {
 

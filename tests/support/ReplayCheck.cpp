@@ -6,7 +6,7 @@
 
 #include "Application.h"
 #include "Harness.h"
-#include "LevelFile.h"
+#include "rules/LevelFile.h"
 
 namespace harness {
 

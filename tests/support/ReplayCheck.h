@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "GameRecording.h"
-#include "Replay.h"
+#include "records/Replay.h"
+#include "scenes/GameRecording.h"
 
 namespace harness {
 

@@ -8,10 +8,10 @@
 #include <tuple>
 
 #include "Application.h"
-#include "BoardObject.h"
-#include "BoardPictures.h"
-#include "GameState.h"
 #include "Image.h"
+#include "rules/BoardObject.h"
+#include "rules/GameState.h"
+#include "view/BoardPictures.h"
 
 namespace harness {
 

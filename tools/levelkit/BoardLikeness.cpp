@@ -4,8 +4,8 @@
 #include <map>
 #include <utility>
 
-#include "BoardObject.h"
-#include "LevelFile.h"
+#include "rules/BoardObject.h"
+#include "rules/LevelFile.h"
 
 namespace {
 

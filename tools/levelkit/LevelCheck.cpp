@@ -4,13 +4,13 @@
 #include <array>
 #include <cmath>
 
-#include "Board.h"
-#include "BoardObject.h"
-#include "Direction.h"
-#include "GameState.h"
-#include "HudLayout.h"
-#include "LevelData.h"
 #include "PictureOverlap.h"
+#include "rules/Board.h"
+#include "rules/BoardObject.h"
+#include "rules/Direction.h"
+#include "rules/GameState.h"
+#include "rules/LevelData.h"
+#include "view/HudLayout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelFile.h"
+#include "rules/LevelFile.h"
 
 // Every problem of the file at path: errors by line, then warnings. The board
 // is looked at for design warnings only in a file without errors.

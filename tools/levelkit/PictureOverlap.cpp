@@ -6,14 +6,14 @@
 #include <string>
 #include <utility>
 
-#include "Board.h"
-#include "BoardObject.h"
-#include "BoardPictures.h"
-#include "DepthOrder.h"
-#include "Direction.h"
-#include "MediaCatalogue.h"
 #include "PicturePixels.h"
 #include "ResourceManager.h"
+#include "rules/Board.h"
+#include "rules/BoardObject.h"
+#include "rules/Direction.h"
+#include "view/BoardPictures.h"
+#include "view/DepthOrder.h"
+#include "view/MediaCatalogue.h"
 
 namespace {
 

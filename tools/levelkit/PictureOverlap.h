@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "LevelFile.h"
+#include "rules/LevelFile.h"
 
 // A gate or switch code at its own cell (a lower gate code already moved one row down).
 struct PlacedCode {
