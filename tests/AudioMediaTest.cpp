@@ -3,10 +3,10 @@
 
 #include <fstream>
 
+#include "Harness.h"
 #include "Music.h"
 #include "ResourceManager.h"
 #include "SoundBuffer.h"
-#include "support/Harness.h"
 #include "view/MediaCatalogue.h"
 
 namespace {

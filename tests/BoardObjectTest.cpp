@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "Harness.h"
 #include "Image.h"
 #include "ResourceManager.h"
+#include "Screen.h"
 #include "rules/BoardObject.h"
 #include "rules/Direction.h"
 #include "rules/GameState.h"
-#include "support/Harness.h"
-#include "support/Screen.h"
 #include "view/BoardPictures.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <list>
 
+#include "LevelFiles.h"
 #include "rules/Board.h"
 #include "rules/BoardObject.h"
 #include "rules/Direction.h"
-#include "support/LevelFiles.h"
 #include "view/DepthOrder.h"
 
 namespace {

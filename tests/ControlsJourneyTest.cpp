@@ -5,8 +5,8 @@
 
 #include "Application.h"
 #include "Button.h"
+#include "Journey.h"
 #include "scenes/SceneMenu.h"
-#include "support/Journey.h"
 
 using tovi::Button;
 using tovi::mask;

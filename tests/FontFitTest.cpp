@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Application.h"
+#include "Harness.h"
 #include "ResourceManager.h"
 #include "Version.h"
-#include "support/Harness.h"
 #include "view/HudLayout.h"
 #include "view/Text.h"
 

@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "AutoPlayer.h"
 #include "Button.h"
+#include "Journey.h"
 #include "Music.h"
 #include "ResourceManager.h"
 #include "records/Progress.h"
@@ -20,7 +21,6 @@
 #include "rules/Random.h"
 #include "scenes/SceneGame.h"
 #include "scenes/SceneHighscore.h"
-#include "support/Journey.h"
 #include "view/Keyboard.h"
 #include "view/MediaCatalogue.h"
 

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <random>
 
+#include "LevelFiles.h"
 #include "rules/GameState.h"
 #include "rules/LevelFile.h"
-#include "support/LevelFiles.h"
 #include "view/DepthOrder.h"
 #include "view/HudIcon.h"
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "OrdinaryUser.h"
+#include "TempFiles.h"
 #include "records/AtomicFile.h"
 #include "records/HighscoreTable.h"
-#include "support/OrdinaryUser.h"
-#include "support/TempFiles.h"
 
 namespace {
 

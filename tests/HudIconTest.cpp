@@ -4,12 +4,12 @@
 #include <set>
 #include <vector>
 
+#include "LevelFiles.h"
 #include "rules/Board.h"
 #include "rules/BoardObject.h"
 #include "rules/Delivery.h"
 #include "rules/Direction.h"
 #include "rules/GameState.h"
-#include "support/LevelFiles.h"
 #include "view/HudIcon.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
+#include "TempFiles.h"
 #include "records/HighscoreTable.h"
 #include "records/KeptReplays.h"
 #include "records/Replay.h"
-#include "support/TempFiles.h"
 
 namespace {
 

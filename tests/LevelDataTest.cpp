@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <ios>
 
+#include "LevelFiles.h"
 #include "rules/Board.h"
 #include "rules/BoardObject.h"
 #include "rules/LevelData.h"
 #include "rules/LevelFile.h"
 #include "rules/Random.h"
-#include "support/LevelFiles.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Harness.h"
 #include "ResourceManager.h"
-#include "support/Harness.h"
 #include "view/MediaCatalogue.h"
 
 // The shipped pictures must have the sizes and layouts the game's placement code assumes.

@@ -14,18 +14,18 @@
 
 #include "Application.h"
 #include "Button.h"
+#include "GameSession.h"
+#include "Harness.h"
+#include "Journey.h"
 #include "MessageQueue.h"
 #include "Music.h"
 #include "ResourceManager.h"
+#include "Screen.h"
 #include "records/Replay.h"
 #include "rules/Random.h"
 #include "scenes/Demo.h"
 #include "scenes/SceneGame.h"
 #include "scenes/SceneMenu.h"
-#include "support/GameSession.h"
-#include "support/Harness.h"
-#include "support/Journey.h"
-#include "support/Screen.h"
 #include "view/Text.h"
 
 using tovi::Button;

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "Application.h"
+#include "GameSession.h"
+#include "Harness.h"
+#include "ReactionPlayer.h"
+#include "Sight.h"
 #include "rules/Board.h"
 #include "rules/BoardObject.h"
 #include "rules/GameState.h"
 #include "scenes/SceneGame.h"
-#include "support/GameSession.h"
-#include "support/Harness.h"
-#include "support/ReactionPlayer.h"
-#include "support/Sight.h"
 #include "view/BoardPictures.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <functional>
 #include <string>
 
+#include "LevelFiles.h"
+#include "OrdinaryUser.h"
 #include "RegularFile.h"
+#include "TempFiles.h"
 #include "records/HighscoreTable.h"
 #include "rules/LevelData.h"
 #include "rules/LevelFile.h"
-#include "support/LevelFiles.h"
-#include "support/OrdinaryUser.h"
-#include "support/TempFiles.h"
 
 using tovi::FileStatus;
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "TempFiles.h"
 #include "records/Replay.h"
-#include "support/TempFiles.h"
 
 namespace {
 

@@ -14,7 +14,9 @@
 #include "Button.h"
 #include "GameSession.h"
 #include "Harness.h"
+#include "Journey.h"
 #include "ReplayCheck.h"
+#include "TempFiles.h"
 #include "records/KeptReplays.h"
 #include "records/Replay.h"
 #include "rules/Board.h"
@@ -23,8 +25,6 @@
 #include "scenes/GameRecording.h"
 #include "scenes/SceneGame.h"
 #include "scenes/SceneHighscore.h"
-#include "support/Journey.h"
-#include "support/TempFiles.h"
 
 using tovi::Button;
 using tovi::mask;

@@ -5,14 +5,14 @@
 #include <SDL_mixer.h>
 
 #include "Application.h"
+#include "GameSession.h"
+#include "Harness.h"
 #include "Image.h"
 #include "Platform.h"
 #include "ResourceManager.h"
 #include "rules/Board.h"
 #include "scenes/Messages.h"
 #include "scenes/SceneGame.h"
-#include "support/GameSession.h"
-#include "support/Harness.h"
 #include "view/BoardPictures.h"
 
 using tovi::Button;

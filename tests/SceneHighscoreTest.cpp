@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "MixerHold.h"
+#include "OrdinaryUser.h"
 #include "ResourceManager.h"
 #include "ScriptedPlay.h"
+#include "TempFiles.h"
 #include "scenes/Messages.h"
 #include "scenes/SceneHighscore.h"
-#include "support/OrdinaryUser.h"
-#include "support/TempFiles.h"
 
 using tovi::Button;
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "Harness.h"
+#include "MixerHold.h"
 #include "ResourceManager.h"
+#include "ScreenDriver.h"
 #include "scenes/SceneHowToPlay.h"
-#include "support/Harness.h"
-#include "support/MixerHold.h"
-#include "support/ScreenDriver.h"
 
 using tovi::Button;
 

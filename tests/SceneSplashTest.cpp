@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "Harness.h"
+#include "ScreenDriver.h"
 #include "Version.h"
 #include "scenes/SceneSplash.h"
-#include "support/Harness.h"
-#include "support/ScreenDriver.h"
 
 using tovi::Button;
 

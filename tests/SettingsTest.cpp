@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "OrdinaryUser.h"
 #include "records/Settings.h"
-#include "support/OrdinaryUser.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "BoardLikeness.h"
+#include "Difficulty.h"
+#include "GameSession.h"
+#include "Harness.h"
 #include "Image.h"
 #include "LevelCheck.h"
+#include "ReactionPlayer.h"
 #include "rules/Board.h"
 #include "scenes/SceneGame.h"
-#include "support/Difficulty.h"
-#include "support/GameSession.h"
-#include "support/Harness.h"
-#include "support/ReactionPlayer.h"
 #include "view/BoardPictures.h"
 
 namespace {
