@@ -5,12 +5,6 @@
 #include "rules/LevelFile.h"
 #include "scenes/GameRecording.h"
 
-bool playerActed(const tovi::InputRecord& now, const tovi::InputRecord& before)
-{
-    return (now.buttons & ActingButtons) != 0 || now.pointerDown || !now.typed.empty() ||
-        now.pointerX != before.pointerX || now.pointerY != before.pointerY;
-}
-
 bool Demo::start(const std::string& path, const std::string& returnScene, std::string& why)
 {
     why.clear();

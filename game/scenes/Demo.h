@@ -1,11 +1,8 @@
 // The menu's demo: the shipped replay of a game played well, shown while the menu is left alone.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include "Button.h"
-#include "InputRecord.h"
 #include "rules/Random.h"
 
 // The shipped demo, in the working folder beside media/ and levels/; written
@@ -13,17 +10,6 @@
 constexpr const char* DemoPath = "demo/demo.replay";
 // How long the menu waits, with nothing done, before it shows the demo.
 constexpr float DemoIdleSeconds = 20.0f;
-
-// The buttons whose press is the player's doing something: all but the volume
-// keys and the frame-rate read-out (L), which change no screen and work while
-// a replay plays.
-constexpr std::uint16_t ActingButtons = static_cast<std::uint16_t>(
-    ~(tovi::mask(tovi::Button::VolumeUp) | tovi::mask(tovi::Button::VolumeDown) | tovi::mask(tovi::Button::L)));
-
-// Whether the player did anything in the step of `now`: one of the
-// ActingButtons held, the pointer down or moved since the step of `before`, a
-// character typed. A window that loses the focus is no sign of a player.
-bool playerActed(const tovi::InputRecord& now, const tovi::InputRecord& before);
 
 // Starts and ends the demo; the replay plays through GameRecording's watching.
 class Demo {

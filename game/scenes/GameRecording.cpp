@@ -7,8 +7,13 @@
 #include "rules/BoardObject.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
-#include "scenes/Demo.h"
 #include "scenes/Messages.h"
+
+bool playerActed(const tovi::InputRecord& now, const tovi::InputRecord& before)
+{
+    return (now.buttons & ActingButtons) != 0 || now.pointerDown || !now.typed.empty() ||
+        now.pointerX != before.pointerX || now.pointerY != before.pointerY;
+}
 
 namespace {
 

@@ -6,10 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "Button.h"
 #include "InputRecord.h"
 #include "records/Replay.h"
 
 struct GameState;
+
+// The buttons whose press is the player's doing something: all but the volume
+// keys and the frame-rate read-out (L), which change no screen and work while
+// a replay plays.
+constexpr std::uint16_t ActingButtons = static_cast<std::uint16_t>(
+    ~(tovi::mask(tovi::Button::VolumeUp) | tovi::mask(tovi::Button::VolumeDown) | tovi::mask(tovi::Button::L)));
+
+// Whether the player did anything in the step of `now`: one of the
+// ActingButtons held, the pointer down or moved since the step of `before`, a
+// character typed. A window that loses the focus is no sign of a player.
+bool playerActed(const tovi::InputRecord& now, const tovi::InputRecord& before);
 
 // What a played-back (or recorded) game came to.
 struct GameResult {

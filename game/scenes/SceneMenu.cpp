@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "ResourceManager.h"
+#include "scenes/GameRecording.h"
 #include "scenes/Messages.h"
 
 namespace {
