@@ -9,7 +9,9 @@
 # SDL2, X and D-Bus libraries, whose own allocations kept until exit
 # LeakSanitizer would report.
 # Debug information is line tables only (-g1): the reports name every frame's
-# file and line, and the build takes far less time than with full -g.
+# file and line, and the build takes less time than with full -g. The test
+# sources are compiled at -Og (PALLETTO_TEST_COMPILE_OPTIONS): instrumented at
+# -O1 they take 1.5 to 3.5 times as long, while the code they drive keeps -O1.
 # Extra arguments go to ctest (for example -R Highscore).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +23,7 @@ jobs=${JOBS:-$(nproc)}
 flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS_DEBUG="" -DCMAKE_C_FLAGS_DEBUG="" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DPALLETTO_TEST_COMPILE_OPTIONS=-Og >/dev/null
 cmake --build "$build" -j"$jobs" --target palletto palletto_tests levelcheck replaycheck \
   levelfuzz_corpus highscorefuzz_corpus replayfuzz_corpus
 
