@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz/, replays each seed
-# corpus (every past finding is in there), then fuzzes each target for
-# FUZZ_SECONDS (default 60) on a scratch copy of its corpus. A crash, a leak or
-# a sanitizer report fails the run and leaves the input in build-fuzz/findings/;
-# add it to the target's corpus/ once fixed.
+# Fuzzing, a command of its own beside the suite: builds the libFuzzer targets
+# with clang in build-fuzz/, replays each seed corpus (every past finding is in
+# there), then fuzzes each target for FUZZ_SECONDS (default 60) on a scratch
+# copy of its corpus. A crash, a leak or a sanitizer report fails the run and
+# leaves the input in build-fuzz/findings/; add it to the target's corpus/ once
+# fixed, and the suite replays it from then on (the fuzzcorpus.* tests, under
+# the sanitizers and on the handheld), so CI needs no fuzzing run of its own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash tools/install-packages.sh tools/packages.txt tools/test-packages.txt tools/sanitizers/packages.txt
+bash tools/install-packages.sh tools/packages.txt tools/test-packages.txt tools/sanitizers/packages.txt \
+  tools/sanitizers/fuzz-packages.txt
 build=build-fuzz
 seconds=${FUZZ_SECONDS:-60}
 

@@ -30,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     std::fclose(out);
 
     HighscoreTable table;
-    require(table.read(path) == HighscoreTable::FileState::Read, "a readable file was refused");
+    const HighscoreTable::FileState state = table.read(path);
+    // Replayed as a test, every input would otherwise leave a file behind.
+    std::remove(path.c_str());
+    require(state == HighscoreTable::FileState::Read, "a readable file was refused");
     require(table.size() <= HighscoreTable::Shown, "more entries kept than shown");
     const HighscoreTable::Entries& entries = table.getEntries();
     for (auto it = entries.begin(); it != entries.end(); ++it) {

@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     playRandom().setSeed(1);
     GameState state;
     loadLevelFile(state.level, path);
+    // Replayed as a test, every input would otherwise leave a file behind.
+    std::remove(path.c_str());
     buildBoard(state);
     for (int step = 0; step < 300 && !state.level.tiles.empty(); ++step) {
         playStep(state);
