@@ -146,4 +146,6 @@ bool copyPicture(SDL_Surface* source, const Rect& area, SDL_Surface* picture)
 
 bool musicFadingOut() { return Mix_FadingMusic() == MIX_FADING_OUT; }
 
+std::string soundFile(const std::string& path) { return path; }
+
 }  // namespace tovi

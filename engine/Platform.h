@@ -39,6 +39,10 @@ public:
     // when none is left.
     virtual void stepBegins() {}
     virtual bool pollEvent(SDL_Event& event) = 0;
+    // Whether a pad may be plugged in: natively always; a browser knows of
+    // none until the page hears that one was connected, and reading its
+    // list of pads would set it polling them.
+    virtual bool padsMayBePresent() { return true; }
     // Whether a button of the handheld's own joystick (joystick 0, open, or
     // none on a machine without one) is held now, by its SDL number.
     virtual bool isJoystickButtonDown(_SDL_Joystick* joystick, int button) = 0;
@@ -87,5 +91,9 @@ SDL_Surface* screenPicture(SDL_Surface* decoded);
 bool copyPicture(SDL_Surface* source, const Rect& area, SDL_Surface* picture);
 // Whether the music is fading out now, so that a start would wait for it.
 bool musicFadingOut();
+// The file a sound or track of media/ (a WAV file) is played from: natively
+// the WAV itself; in a browser its Ogg Vorbis copy in media/web/, a tenth of
+// the download (tools/soundgen makes both).
+std::string soundFile(const std::string& path);
 
 }  // namespace tovi

@@ -1,7 +1,19 @@
 #include "ResourceManager.h"
 
+#include <sys/stat.h>
+
+#include "Platform.h"
+
 namespace {
 const char* const Dummy = "dummy";
+
+// Whether there is a file to load: a missing one is left alone rather than
+// handed to the sound library, which complains about it.
+bool fileThere(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 const ResourceManager::Catalogue*& givenCatalogue()
 {
@@ -43,11 +55,20 @@ ResourceManager::ResourceManager(const Catalogue& catalogue)
     for (const ImageEntry& entry : catalogue.images)
         images[entry.name].load(entry.file, entry.keepAlpha);
     for (const FileEntry& entry : catalogue.sounds)
-        soundBuffers[entry.name].load(entry.file);
+        soundBuffers[entry.name].load(tovi::soundFile(entry.file));
     for (const FileEntry& entry : catalogue.music) {
+        musics[entry.name].setLoop(true);
+        musicFiles.push_back({entry.name, tovi::soundFile(entry.file)});
+    }
+    loadMissingMusic();
+}
+
+void ResourceManager::loadMissingMusic()
+{
+    for (const FileEntry& entry : musicFiles) {
         tovi::Music& music = musics[entry.name];
-        music.load(entry.file);
-        music.setLoop(true);
+        if (!music.isLoaded() && fileThere(entry.file))
+            music.load(entry.file);
     }
 }
 

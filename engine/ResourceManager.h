@@ -42,6 +42,11 @@ public:
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
+    // Loads the catalogue's tracks that are not loaded yet and whose files
+    // are there now (a browser fetches the music after the first picture);
+    // a track played while it was missing starts.
+    void loadMissingMusic();
+
     // Unknown names give the empty "dummy" entry.
     tovi::Image& getImage(const std::string& name);
     tovi::SoundBuffer& getSoundBuffer(const std::string& name);
@@ -58,4 +63,5 @@ private:
     std::map<std::string, tovi::SoundBuffer> soundBuffers;
     std::map<std::string, tovi::Music> musics;
     std::set<std::string> unknownNames;
+    std::vector<FileEntry> musicFiles;
 };

@@ -7,6 +7,7 @@
 
 #include "FixtureMedia.h"
 #include "MediaCatalogue.h"
+#include "MediaFiles.h"
 #include "ResourceManager.h"
 #include "Sound.h"
 
@@ -155,6 +156,49 @@ TEST(ResourceManagerLoading, SoundsAndMusicLoadOrStayEmpty)
     for (const FileEntry& entry : mediaCatalogue().music)
         EXPECT_TRUE(catalogue.getMusic(entry.name).getLoop()) << entry.name << " loops, loaded or not";
     EXPECT_FALSE(catalogue.getMusic("dummy").isLoaded());
+}
+
+// A browser fetches the music after the first picture shows: a track played before its file came starts as it loads,
+// unless the game stopped it or played another meanwhile.
+TEST(ResourceManagerLoading, MusicThatArrivesLaterStartsIfItIsStillWanted)
+{
+    fixture::catalogue();  // the scratch folder with media/, and the mixer open
+    struct Case {
+        const char* what;
+        std::vector<std::string> played;
+        bool stoppedBeforeArrival;
+        std::string currentAfterArrival;
+    };
+    const std::vector<Case> cases = {
+        {"played once", {"a"}, false, "a"},
+        {"played, then another", {"a", "b"}, false, "b"},
+        {"played, then stopped", {"a"}, true, ""},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResourceManager::Catalogue late;
+        const std::string prefix = "media/late_" + std::to_string(++round) + "_";
+        late.music = {{"a", prefix + "a.wav"}, {"b", prefix + "b.wav"}};
+        ResourceManager manager(late);
+        for (const std::string& name : c.played) {
+            manager.getMusic(name).play();
+            EXPECT_FALSE(manager.getMusic(name).isCurrent()) << "nothing to play yet";
+        }
+        if (c.stoppedBeforeArrival)
+            manager.getMusic(c.played.back()).stop();
+        manager.loadMissingMusic();
+        EXPECT_FALSE(manager.getMusic("a").isLoaded()) << "no file yet";
+        for (const char* name : {"a", "b"})
+            media::writeWav(prefix + name + ".wav", 0.5);
+        manager.loadMissingMusic();
+        for (const char* name : {"a", "b"}) {
+            EXPECT_TRUE(manager.getMusic(name).isLoaded()) << name;
+            EXPECT_TRUE(manager.getMusic(name).getLoop()) << name;
+            EXPECT_EQ(manager.getMusic(name).isCurrent(), c.currentAfterArrival == name) << name;
+        }
+        Mix_HaltMusic();
+    }
 }
 
 }  // namespace
