@@ -474,7 +474,7 @@ check(reloaded === saved, 'the table survives a reload');
   cdp.on('Page.backForwardCacheNotUsed', (event) => notCached.push(
     ...event.notRestoredExplanations.map((why) => why.reason)));
   await page.goto(new URL('manifest.json', url).href);
-  await page.goBack();
+  await page.goBack({ waitUntil: 'commit' });
   await page.waitForTimeout(500);
   const restored = await page.evaluate(() => window.restored);
   check(restored && notCached.length === 0,
