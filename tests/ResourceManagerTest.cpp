@@ -6,10 +6,10 @@
 #include <set>
 
 #include "FixtureMedia.h"
-#include "MediaCatalogue.h"
 #include "MediaFiles.h"
 #include "ResourceManager.h"
 #include "Sound.h"
+#include "view/MediaCatalogue.h"
 
 using ImageEntry = ResourceManager::ImageEntry;
 using FileEntry = ResourceManager::FileEntry;
