@@ -120,6 +120,31 @@ void restingPass(void*)
         wake();
 }
 
+// The media loads in slices of at most this many milliseconds, one task
+// each: a phone, several times slower, still answers a tap between two.
+constexpr double LoadSlice = 10.0;
+
+void startAfterLoading()
+{
+    Application& application = Application::instance();
+    if (!application.startLoop())
+        return;
+    lastChange = emscripten_get_now();
+    nextPass = lastChange;
+    // The page calls framePass on every display frame (0: the browser's
+    // animation frames), which runs a pass on those due.
+    emscripten_set_main_loop(framePass, 0, 0);
+}
+
+void loadSlice(void*)
+{
+    const double end = emscripten_get_now() + LoadSlice;
+    if (ResourceManager::instanceLoadedStepwise().loadSome([end]() { return emscripten_get_now() < end; }))
+        startAfterLoading();
+    else
+        emscripten_set_timeout(loadSlice, 0, nullptr);
+}
+
 // Input wakes a resting page at once; the event itself still goes to SDL.
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent*, void*)
 {
@@ -186,12 +211,10 @@ public:
     void hostLoop(Application&) override
     {
         listenForInput();
-        lastChange = emscripten_get_now();
-        // Returning from main keeps the runtime alive; the page calls
-        // framePass on every display frame (0: the browser's animation
-        // frames), which runs a pass on those due.
-        nextPass = lastChange;
-        emscripten_set_main_loop(framePass, 0, 0);
+        ResourceManager::instanceLoadedStepwise();
+        // Returning from main keeps the runtime alive; the media loads in
+        // tasks of their own, then the loop starts (startAfterLoading).
+        emscripten_set_timeout(loadSlice, 0, nullptr);
     }
     // Every pass may show a frame: framePass spaces the passes.
     std::uint32_t frameSpacing() override { return 0; }

@@ -73,6 +73,8 @@ public:
 
     void hostLoop(Application& application) override
     {
+        if (!application.startLoop())
+            return;
         while (application.runPass()) {
             const std::uint32_t rest = application.getRestTime();
             if (rest > 0)

@@ -59,10 +59,12 @@ public:
     // reached the disk; a browser copies its folder into the page's database.
     virtual void written() = 0;
 
-    // The loop's host. Runs the passes of a started loop until it quits:
+    // The loop's host. Starts the loop (Application::startLoop) and runs its
+    // passes until it quits:
     // natively here, resting between passes for as long as the loop has
     // nothing to do; a browser page must get control back after every pass,
-    // so there the page calls one pass per display frame and this returns.
+    // so there the page loads the media a little at a time, then calls the
+    // passes on its display frames, and this returns at once.
     virtual void hostLoop(Application& application) = 0;
     // Shortest time between two frames, in milliseconds. SDL 1.2 cannot tell
     // the display's refresh rate, so natively it is taken as 60 a second; a

@@ -40,27 +40,67 @@ const ResourceManager::Catalogue& ResourceManager::getCatalogue()
     return givenCatalogue() ? *givenCatalogue() : none;
 }
 
+namespace {
+ResourceManager*& theManager()
+{
+    static ResourceManager* manager = nullptr;
+    return manager;
+}
+}  // namespace
+
 ResourceManager& ResourceManager::instance()
 {
-    static ResourceManager* manager = new ResourceManager();
-    return *manager;
+    if (!theManager())
+        theManager() = new ResourceManager();
+    return *theManager();
 }
 
-ResourceManager::ResourceManager(const Catalogue& catalogue)
+ResourceManager& ResourceManager::instanceLoadedStepwise()
 {
+    if (!theManager())
+        theManager() = new ResourceManager(getCatalogue(), true);
+    return *theManager();
+}
+
+ResourceManager::ResourceManager(const Catalogue& catalogue, bool stepwise) : pending(catalogue)
+{
+    // Every entry exists from the start, so that what is handed out stays
+    // where it is while the rest loads.
     images[Dummy];
     soundBuffers[Dummy];
     musics[Dummy];
-    // Missing or broken files leave their entry empty: the game runs on without them.
     for (const ImageEntry& entry : catalogue.images)
-        images[entry.name].load(entry.file, entry.keepAlpha);
+        images[entry.name];
     for (const FileEntry& entry : catalogue.sounds)
-        soundBuffers[entry.name].load(tovi::soundFile(entry.file));
+        soundBuffers[entry.name];
     for (const FileEntry& entry : catalogue.music) {
         musics[entry.name].setLoop(true);
         musicFiles.push_back({entry.name, tovi::soundFile(entry.file)});
     }
-    loadMissingMusic();
+    if (!stepwise)
+        loadSome([]() { return true; });
+}
+
+bool ResourceManager::loadSome(const std::function<bool()>& more)
+{
+    // Missing or broken files leave their entry empty: the game runs on without them.
+    for (; nextImage < pending.images.size(); ++nextImage) {
+        if (!more())
+            return false;
+        const ImageEntry& entry = pending.images[nextImage];
+        images[entry.name].load(entry.file, entry.keepAlpha);
+    }
+    for (; nextSound < pending.sounds.size(); ++nextSound) {
+        if (!more())
+            return false;
+        const FileEntry& entry = pending.sounds[nextSound];
+        soundBuffers[entry.name].load(tovi::soundFile(entry.file));
+    }
+    if (!musicLooked) {
+        musicLooked = true;
+        loadMissingMusic();
+    }
+    return true;
 }
 
 void ResourceManager::loadMissingMusic()

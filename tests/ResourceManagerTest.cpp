@@ -201,4 +201,50 @@ TEST(ResourceManagerLoading, MusicThatArrivesLaterStartsIfItIsStillWanted)
     }
 }
 
+// A browser page loads the media a little at a time: every entry is there from the start, the pictures, then the
+// sounds, then the music load in the catalogue's order as far as each call may go, and the end is what a load all at
+// once gives.
+TEST(ResourceManagerLoading, StepwiseLoadingEndsWhereLoadingAllAtOnceDoes)
+{
+    fixture::catalogue();  // the scratch folder with media/, and the mixer open
+    const ResourceManager::Catalogue& catalogue = mediaCatalogue();
+    ResourceManager whole(catalogue);
+    ResourceManager stepwise(catalogue, true);
+    tovi::Image& splash = stepwise.getImage("splash");
+    EXPECT_EQ(stepwise.getImage("A small").getSurface(), nullptr) << "nothing loaded yet";
+    EXPECT_FALSE(stepwise.getMusic("menu").isLoaded());
+
+    std::size_t calls = 0;
+    std::size_t loads = 0;
+    const std::size_t entries = catalogue.images.size() + catalogue.sounds.size();
+    for (;; ++calls) {
+        int allowed = 7;
+        const std::size_t before = loads;
+        const bool done = stepwise.loadSome([&allowed, &loads]() {
+            if (allowed-- == 0)
+                return false;
+            ++loads;
+            return true;
+        });
+        EXPECT_LE(loads - before, 7u) << "no call goes further than it may";
+        if (done)
+            break;
+        ASSERT_LT(calls, entries) << "every call loads something";
+    }
+    EXPECT_EQ(loads, entries);
+    EXPECT_EQ(&stepwise.getImage("splash"), &splash) << "an entry handed out stays where it is";
+    for (const ImageEntry& entry : catalogue.images) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(stepwise.getImage(entry.name).getWidth(), whole.getImage(entry.name).getWidth());
+    }
+    for (const FileEntry& entry : catalogue.sounds)
+        EXPECT_EQ(stepwise.getSoundBuffer(entry.name).getChunk() != nullptr,
+                  whole.getSoundBuffer(entry.name).getChunk() != nullptr)
+            << entry.name;
+    for (const FileEntry& entry : catalogue.music)
+        EXPECT_EQ(stepwise.getMusic(entry.name).isLoaded(), whole.getMusic(entry.name).isLoaded()) << entry.name;
+    EXPECT_TRUE(stepwise.getMusic("menu").isLoaded());
+    EXPECT_TRUE(stepwise.loadSome([]() { return false; })) << "once loaded, nothing is left";
+}
+
 }  // namespace
