@@ -202,6 +202,7 @@ if busiest:
                   "moving ones, and copies the HUD pieces at rest from what they showed before."]
 
 cpu_lines = ["## The real program's share of a core", ""]
+desktop = {}
 if busiest:
     seconds = int(os.environ.get("CPU_SECONDS", "10"))
     run = subprocess.run(["bash", f"{root}/tools/cpu-share.sh", f"levels/{busiest[1]}.lvl",
@@ -228,6 +229,16 @@ if busiest:
                          f"{xserver} % | {check.split('=')[-1]} |")
     if len(shares) != 6:
         cpu_lines += ["", f"(cpu-share.sh gave {len(shares)} of 6 figures: {run.stderr.strip()[-300:]})"]
+    # The desktop's figures for the screens the browser test measures: the
+    # 3x window's, and level 1 played there too.
+    desktop = {(screen, "busiest"): (float(program), float(xserver))
+               for window, screen, program, xserver, check in shares if window == "3"}
+    first = subprocess.run(["bash", f"{root}/tools/cpu-share.sh", "levels/1.lvl", str(seconds)],
+                           capture_output=True, text=True)
+    for window, screen, program, xserver, check in [l.split() for l in first.stdout.splitlines()
+                                                     if len(l.split()) == 5]:
+        if window == "3" and screen == "level":
+            desktop[("level", "first")] = (float(program), float(xserver))
 else:
     cpu_lines += ["No level could be measured, so no busiest level to play."]
 lines[lines.index("@CPU@"):lines.index("@CPU@") + 1] = cpu_lines + [""]
@@ -262,6 +273,20 @@ if os.path.exists(web_figures):
     lines += [open(web_figures).read().rstrip(), ""]
 else:
     lines += ["(No figures: run `bash tools/web/test.sh` first.)", ""]
+# The same screens on the desktop, in the 3x window (cpu-share.sh above).
+web_json = f"{root}/build-web/performance.json"
+if os.path.exists(web_json) and desktop:
+    web = {f["screen"]: f for f in json.load(open(web_json))}
+    pairs = [("menu", ("menu", "busiest")), ("level 1", ("level", "first")),
+             ("busiest level (30)", ("level", "busiest"))]
+    lines += ["Beside the desktop's figures for the same screens (the 3x window, program + X server):", "",
+              "| screen | browser: page | browser: page and audio | desktop: program | desktop: X server |",
+              "|---|---|---|---|---|"]
+    for name, key in pairs:
+        if name in web and key in desktop:
+            lines.append(f"| {name} | {web[name]['page']:.1f} % | {web[name]['all']:.1f} % | "
+                         f"{desktop[key][0]:.2f} % | {desktop[key][1]:.2f} % |")
+    lines.append("")
 # Lighthouse's audit, from its own script (tools/web/lighthouse.sh).
 lines += ["", "## The browser page in Lighthouse", ""]
 lighthouse = f"{root}/build-web/lighthouse.md"

@@ -676,6 +676,8 @@ if (figuresFile) {
     `First visit on an empty profile: ${firstLoad.bytes.toLocaleString('en')} bytes sent by a plain static server ` +
     `(target at most ${FirstLoadBytes.toLocaleString('en')}), the first picture after ` +
     `${firstLoad.seconds.toFixed(2)} s (target at most ${FirstPictureSeconds} s).`, ''].join('\n'));
+  // The same figures for tools/perf-report.sh, which sets them beside the desktop's.
+  fs.writeFileSync(figuresFile.replace(/\.md$/, '.json'), JSON.stringify(figures, null, 1));
 }
 
 server.close();
