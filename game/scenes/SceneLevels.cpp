@@ -35,6 +35,15 @@ const char* const LevelPath = "levels/";
 
 std::string levelPath(int level) { return LevelPath + std::to_string(level) + ".lvl"; }
 
+// The bar's buttons take touches a little above the bar too, up to the text
+// under the thumbnails: a fingertip, 44 CSS pixels, on a phone held sideways.
+constexpr int BarTapRise = 8;
+
+tovi::Rect barTapArea(const tovi::Rect& drawn)
+{
+    return tovi::Rect(drawn.x, drawn.y - BarTapRise, drawn.w, drawn.h + BarTapRise);
+}
+
 bool inside(const tovi::Rect& area, float x, float y)
 {
     return x >= static_cast<float>(area.x) && x < static_cast<float>(area.x + area.w) &&
@@ -220,11 +229,11 @@ void SceneLevels::update()
         if (touched) {
             choose(touched);
             click.play();
-        } else if (inside(previousArea(), x, y)) {
+        } else if (inside(barTapArea(previousArea()), x, y)) {
             turnTo(page - 1);
-        } else if (inside(nextArea(), x, y)) {
+        } else if (inside(barTapArea(nextArea()), x, y)) {
             turnTo(page + 1);
-        } else if (inside(backArea(), x, y)) {
+        } else if (inside(barTapArea(backArea()), x, y)) {
             click.play();
             leave();
         }

@@ -34,7 +34,8 @@ public:
     int getPage() const { return page; }
     int getLevelCount() const { return levelCount; }
     int getOpenCount() const;
-    // Where a level's thumbnail lies on its page, and the taps that turn the page or leave.
+    // Where a level's thumbnail lies on its page, and the bar's buttons that
+    // turn the page or leave, as drawn: their taps reach a little higher.
     tovi::Rect cellOf(int level) const;
     tovi::Rect previousArea() const;
     tovi::Rect nextArea() const;
