@@ -141,23 +141,4 @@ bool screenIs(int red, int green, int blue)
     return all;
 }
 
-const std::vector<ExitInput>& exitInputs()
-{
-    using tovi::Button;
-    static const std::vector<ExitInput> inputs = {
-        {"Start", tovi::mask(Button::Start), false, true},
-        {"Select", tovi::mask(Button::Select), false, true},
-        {"A", tovi::mask(Button::A), false, true},
-        {"B", tovi::mask(Button::B), false, true},
-        {"X", tovi::mask(Button::X), false, true},
-        {"Y", tovi::mask(Button::Y), false, true},
-        {"touch", 0, true, true},
-        {"d-pad, L, R and volume",
-         tovi::mask(Button::Up | Button::Down | Button::Left | Button::Right | Button::L | Button::R |
-                    Button::VolumeUp | Button::VolumeDown),
-         false, false},
-    };
-    return inputs;
-}
-
 }  // namespace screens

@@ -24,16 +24,6 @@ void touch(int x, int y);
 void slideTo(int x, int y);
 void lift();
 
-// The inputs that leave the splash and end the credits (face buttons, Start,
-// Select and a touch), and the ones that do not (pad, shoulders, volume).
-struct ExitInput {
-    const char* name;
-    std::uint16_t buttons;
-    bool touch;
-    bool acts;
-};
-const std::vector<ExitInput>& exitInputs();
-
 // Copies of the messages waiting on a channel, left in place.
 std::vector<Message> waiting(int channel);
 // The scene names of the ChangeScene messages waiting on channel 0.

@@ -47,7 +47,6 @@ struct AwayRoad {
             j.press(mask(Button::A));
         } else if (scene == "menu" && !menuDone) {
             menuDone = true;
-            j.press(mask(Button::Down));
             j.press(mask(Button::B));
         } else if (scene != "game") {
             return;

@@ -249,7 +249,6 @@ struct WatchRoad {
         } else if (scene == "menu" && arrived) {
             ++menuVisits;
             if (menuVisits == 1) {
-                j.press(mask(Button::Down));
                 j.press(mask(Button::B));
             } else {
                 for (int i = 0; i < 5; ++i)
@@ -271,7 +270,7 @@ struct WatchRoad {
             visitTable(j, arrived);
         } else if (scene == "credits" && arrived) {
             j.wait(10);
-            j.press(mask(Button::A));
+            j.press(mask(Button::Start));
         }
     }
 
@@ -397,7 +396,7 @@ TEST(ReplayJourney, TheCommandLineWatchesAReplayThenShowsTheTable)
                 j.press(mask(Button::B));
             } else if (scene == "credits" && arrived) {
                 j.wait(10);
-                j.press(mask(Button::A));
+                j.press(mask(Button::Start));
             }
         },
         true);

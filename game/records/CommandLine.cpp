@@ -102,6 +102,7 @@ std::string usageText(const std::string& settingsPath)
         "  arrow keys            choose a switch; in menus, move\n"
         "  Return, Space         turn the chosen switch; in menus, confirm\n"
         "  Escape, P             pause or play on; in the main menu, to the credits\n"
+        "                        (there Escape ends the program, Return goes back)\n"
         "  Backspace             while paused, quit the game\n"
         "  + and -               sound louder or softer\n"
         "  F11, Alt+Enter        fullscreen or window\n"

@@ -26,6 +26,49 @@ bool hintShown(const GameState& state)
     return crateOut;
 }
 
+namespace {
+// The way a crate leaves a belt or switch cell.
+int wayOut(const BoardObject& cell)
+{
+    return cell.isSwitch ? turnDirection(cell.direction, cell.switchState ? 1 : 3) : cell.direction;
+}
+}  // namespace
+
+const BoardObject* gateAhead(const GameState& state, const BoardObject& sw)
+{
+    const LevelData& level = state.level;
+    const BoardObject* cell = &sw;
+    // A way that runs longer than the board has cells goes round a loop for ever.
+    for (int steps = level.width * level.height; steps > 0; --steps) {
+        const BoardObject* next = neighbourCell(level, cell->position, wayOut(*cell));
+        if (!next || next->kind == Gate)
+            return next;
+        if (next->kind != Conveyor)
+            return nullptr;
+        cell = next;
+    }
+    return nullptr;
+}
+
+bool waitsForPlayer(const GameState& state, const BoardObject& crate, const BoardObject& sw)
+{
+    if (state.levelNumber != 1 || state.switchTurned || !sw.isSwitch)
+        return false;
+    const BoardObject* gate = gateAhead(state, sw);
+    return gate && gate->colour != crate.colour;
+}
+
+const BoardObject* waitingCrate(const GameState& state)
+{
+    for (const BoardObject* object : state.objects) {
+        const BoardObject* cell = object->kind == Crate ? object->link : nullptr;
+        if (cell && cell->position.x == object->position.x && cell->position.y == object->position.y &&
+            waitsForPlayer(state, *object, *cell))
+            return object;
+    }
+    return nullptr;
+}
+
 tovi::Vector2f boardToScreen(const tovi::Vector2f& board)
 {
     return tovi::Vector2f(20.0f * (board.x + board.y) - 200.0f, 10.0f * (board.y - board.x) + 120.0f);

@@ -37,6 +37,19 @@ bool hintShown(const GameState& state);
 // Whether the hint's blink is lit at a step: every other stretch of 20 steps.
 inline bool hintBlinkLit(int step) { return (step / 20) % 2 == 0; }
 
+// The gate a crate leaving a switch now reaches, following the belts and the
+// other switches as they are set; null when the way leads off the belts.
+const BoardObject* gateAhead(const GameState& state, const BoardObject& sw);
+
+// Whether a crate standing on a switch waits there: in the first level, until
+// the player has turned a switch once, a crate the switch would send into a
+// gate of another colour waits on it instead of going on, so a newcomer loses
+// nothing while still learning what a switch does.
+bool waitsForPlayer(const GameState& state, const BoardObject& crate, const BoardObject& sw);
+
+// The crate waiting on a switch for the player (see waitsForPlayer), or null.
+const BoardObject* waitingCrate(const GameState& state);
+
 // The switch nearest to a screen point within 30 pixels, or null; ties go to the earlier switch.
 BoardObject* switchNear(const GameState& state, const tovi::Vector2f& point);
 

@@ -55,6 +55,9 @@ bool updateCrate(GameState& state, BoardObject* crate)
             return true;
         }
 
+        // Stands on the switch, and takes the way on when it goes on.
+        if (waitsForPlayer(state, *crate, *cell))
+            return false;
         // The way on is read on arrival, so a switch thrown while the crate
         // was still coming in already counts.
         if (cell->kind == Conveyor && cell->isSwitch)

@@ -10,6 +10,7 @@ void buildBoard(GameState& state)
     state.crateSpeed = state.level.crateSpeed;
     state.stepCount = 0;
     state.trucksLeft = state.level.truckCount;
+    state.switchTurned = false;
     for (BoardObject* tile : state.level.tiles) {
         if (!tile)
             continue;
@@ -88,7 +89,11 @@ void releaseBoard(GameState& state)
     state.selectedSwitch = nullptr;
 }
 
-void turnSwitch(BoardObject& switchObject) { switchObject.switchState = !switchObject.switchState; }
+void turnSwitch(GameState& state, BoardObject& switchObject)
+{
+    switchObject.switchState = !switchObject.switchState;
+    state.switchTurned = true;
+}
 
 bool isLevelFailed(const GameState& state) { return state.lostCount >= Lives; }
 

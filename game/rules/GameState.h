@@ -38,6 +38,8 @@ struct GameState {
     // Crates delivered to the gate of their colour in this level.
     int deliveredCount = 0;
     int levelNumber = 0;
+    // The player has turned a switch in this level (the first level waits for it).
+    bool switchTurned = false;
     BoardObject* selectedSwitch = nullptr;
     // Counts the boards buildBoard has made: a new board may reuse the old
     // one's addresses, so what is kept of a board is checked against this.
@@ -67,8 +69,8 @@ void updateObjects(GameState& state);
 // Destroys crates, gate companions, tiles and icons and empties every list.
 void releaseBoard(GameState& state);
 
-// Throws a switch: the crates that reach it from now on turn the other way.
-void turnSwitch(BoardObject& switchObject);
+// The player throws a switch: the crates that reach it from now on turn the other way.
+void turnSwitch(GameState& state, BoardObject& switchObject);
 
 // The level ends as failed when every life is lost.
 bool isLevelFailed(const GameState& state);

@@ -2,16 +2,22 @@
 
 #include "Application.h"
 #include "MessageQueue.h"
+#include "RenderWindow.h"
 #include "ResourceManager.h"
 #include "Version.h"
 
 namespace {
-// Per text size (Small, Medium, Large): the gap above a line and the x of a line that is not centred.
+// Per text size (Small, Medium, Large): the gap above a line and the x of a
+// line that is not centred. Names stand further in than their headings, and
+// the longest still ends inside the panel.
 constexpr float Gap[] = {25.0f, 50.0f, 10.0f};
-constexpr float Indent[] = {100.0f, 60.0f, 30.0f};
+constexpr float Indent[] = {76.0f, 60.0f, 30.0f};
 constexpr float RollSpeed = 0.3f;
 // Lines this far above the top edge are too high to show any glyph.
 constexpr float DrawBandTop = -40.0f;
+// The footer's rule and the frame of its button, and the button's face.
+constexpr int FooterLine[] = {96, 112, 170};
+constexpr int ButtonFace[] = {44, 60, 118};
 
 struct Line {
     const char* text;
@@ -74,18 +80,42 @@ const Line Roll[] = {
 SceneCredits* creditsScene = new SceneCredits();
 }  // namespace
 
-SceneCredits::SceneCredits() : tovi::Scene("credits"), latch(true) {}
+SceneCredits::SceneCredits() : tovi::Scene("credits"), latch(true), pointerLatch(true) {}
+
+tovi::Rect SceneCredits::rollArea()
+{
+    return tovi::Rect(PanelLeft, RollTop, PanelRight - PanelLeft, RollBottom - RollTop);
+}
+
+tovi::Rect SceneCredits::backArea() { return tovi::Rect(PanelLeft + 5, RollBottom + 4, 64, 22); }
 
 void SceneCredits::load()
 {
     // The press that opened the credits (Start in the menu) must not end the program.
     latch = true;
+    pointerLatch = true;
     background = tovi::Sprite(&ResourceManager::instance().getImage("general"));
+    click = tovi::Sound(&ResourceManager::instance().getSoundBuffer("click"));
     for (const Line& line : Roll)
         addLine(line.text, line.size, line.centred);
+    // Named in the words of what the player holds: on the desktop Return and
+    // Backspace are B and X, Escape is Start.
+    const bool keys = tovi::Application::instance().getControls() == tovi::Controls::Keyboard;
+    hint = std::make_unique<Text>(keys ? "RETURN: BACK   ESC: QUIT" : "B: BACK   START: QUIT", 0.0f, 0.0f, Small);
+    const tovi::Rect back = backArea();
+    hint->setPosition(static_cast<float>(PanelRight - 6 - hint->getWidth()),
+                      static_cast<float>(back.y + (back.h - hint->getHeight()) / 2));
+    backLabel = std::make_unique<Text>("BACK", 0.0f, 0.0f, Small);
+    backLabel->setPosition(static_cast<float>(back.x + (back.w - backLabel->getWidth()) / 2),
+                           static_cast<float>(back.y + (back.h - backLabel->getHeight()) / 2));
 }
 
-void SceneCredits::unload() { lines.clear(); }
+void SceneCredits::unload()
+{
+    lines.clear();
+    hint.reset();
+    backLabel.reset();
+}
 
 void SceneCredits::addLine(const std::string& text, TextSize size, bool centred)
 {
@@ -113,15 +143,31 @@ void SceneCredits::update()
     tovi::Application& application = tovi::Application::instance();
     const tovi::InputRecord& input = application.getInput();
 
-    if (input.pointerDown ||
-        input.isButtonDown(Button::Start | Button::Select | Button::B | Button::A | Button::Y | Button::X)) {
+    // Leaving the program takes Start (Escape), the press that opened the
+    // credits from the menu given a second time; B (Return), X (Backspace) and
+    // a click on "BACK" go back to the menu, so a stray key never quits.
+    const bool quitting = input.isButtonDown(Button::Start);
+    const bool goingBack = input.isButtonDown(Button::B | Button::X);
+    if (quitting || goingBack) {
         if (!latch) {
-            MessageQueue::instance().push(Channel::Application, Message::quit());
+            MessageQueue::instance().push(Channel::Application,
+                                          quitting ? Message::quit() : Message::changeScene("menu"));
+            if (!quitting)
+                click.play();
             latch = true;
         }
     } else {
         latch = false;
     }
+    if (input.pointerDown && !pointerLatch) {
+        const tovi::Rect back = backArea();
+        if (input.pointerX >= back.x && input.pointerX < back.x + back.w && input.pointerY >= back.y &&
+            input.pointerY < back.y + back.h) {
+            click.play();
+            MessageQueue::instance().push(Channel::Application, Message::changeScene("menu"));
+        }
+    }
+    pointerLatch = input.pointerDown;
 
     // The roll stops for good once the last line reaches the middle of the screen.
     const float middle = static_cast<float>(application.getHeight() / 2);
@@ -140,4 +186,18 @@ void SceneCredits::draw()
         if (isInDrawBand(line->getPosition().y))
             line->draw();
     }
+    // The roll shows only inside its window of the panel: the background is
+    // laid again over whatever of it lies above or below.
+    tovi::Application& application = tovi::Application::instance();
+    const int width = application.getWidth();
+    window.draw(background, tovi::Rect(0, 0, width, RollTop));
+    window.draw(background, tovi::Rect(0, RollBottom, width, application.getHeight() - RollBottom));
+    window.fill(tovi::Rect(PanelLeft + 2, RollBottom, PanelRight - PanelLeft - 4, 1), FooterLine[0], FooterLine[1],
+                FooterLine[2]);
+    const tovi::Rect back = backArea();
+    window.fill(back, FooterLine[0], FooterLine[1], FooterLine[2]);
+    window.fill(tovi::Rect(back.x + 1, back.y + 1, back.w - 2, back.h - 2), ButtonFace[0], ButtonFace[1],
+                ButtonFace[2]);
+    backLabel->draw();
+    hint->draw();
 }

@@ -1,11 +1,13 @@
-// Credits roll: the last screen, which ends the program on a fresh press or tap.
+// Credits roll: the last screen, left back to the menu or, with Start, out of the program.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Rect.h"
 #include "Scene.h"
+#include "Sound.h"
 #include "Sprite.h"
 #include "view/Text.h"
 
@@ -25,8 +27,25 @@ public:
     // Whether a line at this y is drawn: lines well above or below the screen are skipped.
     static bool isInDrawBand(float y);
 
+    // The panel of the background picture ("general"): the roll shows in its
+    // window, the footer below it holds "BACK" and the hint.
+    static constexpr int PanelLeft = 17;
+    static constexpr int PanelRight = 303;
+    static constexpr int RollTop = 32;
+    static constexpr int RollBottom = 206;
+    static tovi::Rect rollArea();
+    // The button that goes back to the menu.
+    static tovi::Rect backArea();
+    // The footer's texts: "BACK" on its button, and how to go back and to quit.
+    const Text* getBackLabel() const { return backLabel.get(); }
+    const Text* getHint() const { return hint.get(); }
+
 private:
     std::vector<std::unique_ptr<Text>> lines;
     bool latch;
+    bool pointerLatch;
     tovi::Sprite background;
+    tovi::Sound click;
+    std::unique_ptr<Text> backLabel;
+    std::unique_ptr<Text> hint;
 };

@@ -17,6 +17,7 @@
 #include "scenes/Messages.h"
 #include "view/BoardPictures.h"
 #include "view/HudLayout.h"
+#include "view/Prompt.h"
 
 namespace {
 constexpr float EndWait = 3.0f;
@@ -171,7 +172,10 @@ void SceneGame::load()
     scoreText.setPosition(ScoreLeft, height - ScoreRise);
     state.scoreEnd = scoreText.getPosition() + tovi::Vector2f(static_cast<float>(scoreText.getWidth()), 0.0f);
 
-    demoMark.setPosition(static_cast<float>((application.getWidth() - demoMark.getWidth()) / 2), 5.0f);
+    // A watched game must never pass for live play.
+    watched = demo || recording.isWatching();
+    watchMark.setText(demo ? "DEMO" : "REPLAY");
+    watchMark.setPosition(static_cast<float>((application.getWidth() - watchMark.getWidth()) / 2), 5.0f);
 
     if (!demo)
         ResourceManager::instance().getMusic(MusicName).play();
@@ -318,7 +322,7 @@ void SceneGame::readPointer(const tovi::Vector2f& pointer)
 
 void SceneGame::throwSwitch(BoardObject& switchObject)
 {
-    turnSwitch(switchObject);
+    turnSwitch(state, switchObject);
     switchSound.play();
 }
 
@@ -464,11 +468,6 @@ void SceneGame::draw()
         boardView.drawOver(iconSprite(*icon), window);
     }
 
-    if (!paused) {
-        // In the first level the pause button blinks with the switches while the first decision is due.
-        const bool hint = hintShown(state) && hintBlinkLit(state.stepCount);
-        pauseButton.setImage(picture(hint ? "button pause active" : "button pause"));
-    }
     boardView.drawOver(pauseButton, window);
     if (paused)
         window.draw(quitButton);
@@ -476,9 +475,13 @@ void SceneGame::draw()
         window.draw(*overlay);
     if (clickAnimation.isPlaying())
         window.draw(clickAnimation);
+    Prompt prompt;
+    if (!paused && !isEnding() &&
+        promptFor(state, tovi::Application::instance().getControls() == tovi::Controls::Keyboard, prompt))
+        drawPrompt(prompt, window);
 
     setScoreText();
     scoreText.draw();
-    if (demo)
-        demoMark.draw();
+    if (watched)
+        watchMark.draw();
 }

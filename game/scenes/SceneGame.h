@@ -37,8 +37,10 @@ public:
     // What the HUD and the board show; read by the automated player and the tools.
     const GameState& getState() const { return state; }
     const Text& getScoreText() const { return scoreText; }
-    // "DEMO", drawn over the game while it is the menu's demo.
-    const Text& getDemoMark() const { return demoMark; }
+    // "DEMO" over the menu's demo, "REPLAY" over any other game watched from
+    // its recording; drawn while isWatched.
+    const Text& getWatchMark() const { return watchMark; }
+    bool isWatched() const { return watched; }
     bool isPaused() const { return paused; }
     bool isEnding() const { return endPhase != EndPhase::Playing; }
     bool isWon() const { return outcome == Outcome::Won; }
@@ -101,7 +103,8 @@ private:
     tovi::Sound pointSound;
     tovi::Sound lifeSound;
     Text scoreText{" ", 0.0f, 0.0f, Small};
-    Text demoMark{"DEMO", 0.0f, 0.0f, Large};
+    Text watchMark{"DEMO", 0.0f, 0.0f, Large};
+    bool watched = false;
     bool touchLatch;
     bool startLatch;
     bool actionLatch;

@@ -14,7 +14,8 @@ SceneMenu* menuScene = new SceneMenu();
 }  // namespace
 
 SceneMenu::SceneMenu()
-    : tovi::Scene("menu"), selection(-1), pointerLatch(true), buttonLatch(true), idleSteps(0), demoWarned(false)
+    : tovi::Scene("menu"), selection(-1), pointerLatch(true), touchStarted(false), buttonLatch(true), idleSteps(0),
+      demoWarned(false)
 {
 }
 
@@ -25,9 +26,11 @@ void SceneMenu::load()
     demo.stop();
     idleSteps = 0;
     lastInput = tovi::Application::instance().getInput();
-    selection = -1;
+    // "Play" is highlighted from the start: the one press a newcomer tries plays.
+    selection = Play;
     // Whatever left the previous screen may still be held: it must be let go first.
     pointerLatch = true;
+    touchStarted = false;
     buttonLatch = true;
     items = {"Play", "Levels", "How to Play", "Highscore", "Quit"};
     background = tovi::Sprite(&resources.getImage("title"));
@@ -82,8 +85,8 @@ void SceneMenu::update()
     const bool pointerDown = input.pointerDown;
     const int lastItem = static_cast<int>(items.size()) - 1;
 
-    // B with nothing highlighted highlights the first item, as a direction does,
-    // rather than choosing anything unseen.
+    // B with nothing highlighted (after a touch beside the items) highlights the
+    // first item, as a direction does, rather than choosing anything unseen.
     bool firstChosen = false;
     if (!buttonLatch) {
         // No wrap-around: the ends of the list hold the highlight.
@@ -99,16 +102,19 @@ void SceneMenu::update()
     if (pointerDown) {
         const int touched = itemAt(static_cast<float>(input.pointerX), static_cast<float>(input.pointerY));
         if (!pointerLatch) {
+            touchStarted = true;
             selection = touched;
             if (touched >= 0)
                 click.play();
-        } else if (touched != selection) {
+        } else if (touchStarted && touched != selection) {
             selection = -1;
         }
     }
 
+    // Only a touch that began here confirms: one still held from the screen
+    // before must not choose the "Play" the menu opens on.
     if (selection >= 0) {
-        if (!pointerDown && pointerLatch)
+        if (!pointerDown && pointerLatch && touchStarted)
             confirm(selection);
         else if (!buttonLatch && input.isButtonDown(Button::Select | Button::B))
             confirm(selection);
@@ -121,6 +127,7 @@ void SceneMenu::update()
 
     buttonLatch = input.isButtonDown(Button::Start | Button::Select | Button::B | Button::Up | Button::Down);
     pointerLatch = pointerDown;
+    touchStarted = touchStarted && pointerDown;
 }
 
 void SceneMenu::confirm(int item)

@@ -26,7 +26,7 @@ public:
     static constexpr float ItemTop = 79.0f;
     static constexpr float ItemHeight = 32.0f;
 
-    // Index of the highlighted item, or -1 for none.
+    // Index of the highlighted item, or -1 for none; 0 ("Play") when the menu opens.
     int getSelection() const { return selection; }
     // Update steps in a row in which the player did nothing (see playerActed).
     int getIdleSteps() const { return idleSteps; }
@@ -42,6 +42,8 @@ private:
 
     int selection;
     bool pointerLatch;
+    // The touch now down began in the menu.
+    bool touchStarted;
     bool buttonLatch;
     std::vector<std::string> items;
     tovi::Sprite background;

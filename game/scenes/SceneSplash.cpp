@@ -1,5 +1,7 @@
 #include "scenes/SceneSplash.h"
 
+#include <cstdint>
+
 #include "Application.h"
 #include "MessageQueue.h"
 #include "ResourceManager.h"
@@ -9,6 +11,8 @@ namespace {
 // The bottom lines start this far above the bottom edge; the version line ends this far from the right edge.
 constexpr float BottomLineRise = 16.0f;
 constexpr float EdgeMargin = 6.0f;
+// The line that says how to go on, between "presents" and the factory roofs.
+constexpr float GoOnY = 162.0f;
 
 SceneSplash* splashScene = new SceneSplash();
 }  // namespace
@@ -30,10 +34,18 @@ void SceneSplash::load()
     // Right-aligned whatever the glyph widths turn out to be.
     Text& version = *texts.back();
     version.setPosition(width - static_cast<float>(version.getWidth()) - EdgeMargin, bottom);
+    const bool keys = application.getControls() == tovi::Controls::Keyboard;
+    texts.push_back(
+        std::make_unique<Text>(keys ? "PRESS ANY KEY OR CLICK" : "PRESS ANY BUTTON OR TOUCH", 0.0f, GoOnY, Small));
+    Text& goOn = *texts.back();
+    goOn.setPosition(static_cast<float>((application.getWidth() - goOn.getWidth()) / 2), GoOnY);
+    // Letters and digits give no button: with text entry on they type, and a typed key goes on too.
+    application.setTextEntry(true);
 }
 
 void SceneSplash::unload()
 {
+    tovi::Application::instance().setTextEntry(false);
     background = tovi::Sprite();
     texts.clear();
 }
@@ -42,9 +54,10 @@ void SceneSplash::update()
 {
     using tovi::Button;
     const tovi::InputRecord& input = tovi::Application::instance().getInput();
-    // Held, not pressed: a button already down when the splash opens leaves it at once.
-    if (input.pointerDown ||
-        input.isButtonDown(Button::Start | Button::Select | Button::B | Button::A | Button::Y | Button::X))
+    // Held, not pressed: a button already down when the splash opens leaves it
+    // at once. The volume buttons only set the volume.
+    const std::uint16_t anyButton = static_cast<std::uint16_t>(~tovi::mask(Button::VolumeUp | Button::VolumeDown));
+    if (input.pointerDown || (input.buttons & anyButton) != 0 || !input.typed.empty())
         MessageQueue::instance().push(Channel::Application, Message::changeScene("menu"));
 }
 

@@ -1,4 +1,4 @@
-// First screen: the maker's name over the splash picture until a face button or a touch.
+// First screen: the maker's name over the splash picture until any button, key, click or touch.
 #pragma once
 
 #include <memory>

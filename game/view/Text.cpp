@@ -70,6 +70,12 @@ int Text::getWidth() const
     return pen;
 }
 
+int Text::getHeight() const
+{
+    std::string name = std::string("A ") + SizeWords[clampedSize(size)];
+    return glyph(name, 'A').getHeight();
+}
+
 void Text::draw() const
 {
     const int overlap = Overlap[clampedSize(size)];

@@ -27,6 +27,8 @@ public:
     int getSize() const { return size; }
 
     int getWidth() const;
+    // The height of the size's glyphs: every glyph of a size is as tall as "A".
+    int getHeight() const;
     void draw() const;
 
 private:

@@ -525,7 +525,8 @@ await key('ArrowDown', 5);
 await key('Enter');
 await page.waitForTimeout(1000);
 await shot('14-credits');
-await tap([160, 120]);
+// Only Escape (Start) leaves the program from the credits; a tap on the roll does nothing.
+await key('Escape');
 await page.waitForTimeout(1000);
 await shot('15-end');
 check(await page.evaluate(() => Module.quitted), 'Quit hands the page back');
