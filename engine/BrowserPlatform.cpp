@@ -131,6 +131,7 @@ void startAfterLoading()
         return;
     lastChange = emscripten_get_now();
     nextPass = lastChange;
+    emscripten_run_script("Module.pallettoRunning = true");
     // The page calls framePass on every display frame (0: the browser's
     // animation frames), which runs a pass on those due.
     emscripten_set_main_loop(framePass, 0, 0);

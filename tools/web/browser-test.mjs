@@ -268,7 +268,7 @@ async function measureOnce(screen) {
 }
 
 async function waitForGame() {
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.Module && Module.pallettoRunning, null, { timeout: 60000 });
   await page.waitForTimeout(1000);
 }
 
@@ -434,6 +434,14 @@ await tap(MenuItem.Play);
 await page.waitForTimeout(1500);
 await shot('04-game');
 await measure('level 1', LevelShare, false);
+// A fresh game for the name: a crate may have scored while level 1 was measured.
+await page.reload();
+await waitForGame();
+await tap([160, 120]);
+await page.waitForTimeout(500);
+await page.evaluate(() => { FS.writeFile('/save/highscores.plh', ''); });
+await tap(MenuItem.Play);
+await page.waitForTimeout(1500);
 await tap(PauseButton);
 await page.waitForTimeout(300);
 await shot('05-paused');
@@ -571,7 +579,7 @@ const phoneShares = [];
   const phone = await phoneContext.newPage();
   watch(phone);
   await phone.goto(url);
-  await phone.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
+  await phone.waitForFunction(() => window.Module && Module.pallettoRunning, null, { timeout: 60000 });
   await phone.waitForTimeout(1000);
 
   // The screen's box and how it stands; game pixels to the page's pixels.
