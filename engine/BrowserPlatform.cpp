@@ -121,7 +121,9 @@ void restingPass(void*)
 }
 
 // The media loads in slices of at most this many milliseconds, one task
-// each: a phone, several times slower, still answers a tap between two.
+// each, queued straight after one another (an immediate, not a timeout,
+// which the browser would hold back a few milliseconds): a phone, several
+// times slower, still answers a tap between two.
 constexpr double LoadSlice = 10.0;
 
 void startAfterLoading()
@@ -143,7 +145,7 @@ void loadSlice(void*)
     if (ResourceManager::instanceLoadedStepwise().loadSome([end]() { return emscripten_get_now() < end; }))
         startAfterLoading();
     else
-        emscripten_set_timeout(loadSlice, 0, nullptr);
+        emscripten_set_immediate(loadSlice, nullptr);
 }
 
 // Input wakes a resting page at once; the event itself still goes to SDL.
@@ -215,7 +217,7 @@ public:
         ResourceManager::instanceLoadedStepwise();
         // Returning from main keeps the runtime alive; the media loads in
         // tasks of their own, then the loop starts (startAfterLoading).
-        emscripten_set_timeout(loadSlice, 0, nullptr);
+        emscripten_set_immediate(loadSlice, nullptr);
     }
     // Every pass may show a frame: framePass spaces the passes.
     std::uint32_t frameSpacing() override { return 0; }
