@@ -132,6 +132,14 @@ await page.addInitScript(() => {
   window.canvasUpdates = 0;
   // When the page first drew on its canvas, from the start of its navigation.
   window.firstPicture = null;
+  // How often the page read the browser's list of pads: reading it sets the
+  // browser polling for pads.
+  window.padReads = 0;
+  const readPads = Navigator.prototype.getGamepads;
+  Navigator.prototype.getGamepads = function () {
+    window.padReads++;
+    return readPads.call(this);
+  };
   // Whether the page last came back from the back/forward cache.
   window.restored = false;
   window.addEventListener('pageshow', (event) => { window.restored = event.persisted; });
@@ -405,6 +413,7 @@ for (const [width, height] of WindowSizes) {
 await page.setViewportSize({ width: WindowSizes[0][0], height: WindowSizes[0][1] });
 await page.waitForTimeout(300);
 check(await musicPlays(), 'the menu\'s music plays');
+check(await page.evaluate(() => window.padReads) === 0, 'no pad connected: the page never reads the list of pads');
 await measure('menu', StillShare, true);
 
 await tap(MenuItem.Highscore);
