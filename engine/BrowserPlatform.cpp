@@ -121,7 +121,9 @@ void restingPass(void*)
 }
 
 // The media loads in slices of at most this many milliseconds, one task
-// each: a phone, several times slower, still answers a tap between two.
+// each, queued straight after one another (an immediate, not a timeout,
+// which the browser would hold back a few milliseconds): a phone, several
+// times slower, still answers a tap between two.
 constexpr double LoadSlice = 10.0;
 
 void startAfterLoading()
@@ -131,6 +133,7 @@ void startAfterLoading()
         return;
     lastChange = emscripten_get_now();
     nextPass = lastChange;
+    emscripten_run_script("Module.pallettoRunning = true");
     // The page calls framePass on every display frame (0: the browser's
     // animation frames), which runs a pass on those due.
     emscripten_set_main_loop(framePass, 0, 0);
@@ -142,7 +145,7 @@ void loadSlice(void*)
     if (ResourceManager::instanceLoadedStepwise().loadSome([end]() { return emscripten_get_now() < end; }))
         startAfterLoading();
     else
-        emscripten_set_timeout(loadSlice, 0, nullptr);
+        emscripten_set_immediate(loadSlice, nullptr);
 }
 
 // Input wakes a resting page at once; the event itself still goes to SDL.
@@ -214,7 +217,7 @@ public:
         ResourceManager::instanceLoadedStepwise();
         // Returning from main keeps the runtime alive; the media loads in
         // tasks of their own, then the loop starts (startAfterLoading).
-        emscripten_set_timeout(loadSlice, 0, nullptr);
+        emscripten_set_immediate(loadSlice, nullptr);
     }
     // Every pass may show a frame: framePass spaces the passes.
     std::uint32_t frameSpacing() override { return 0; }

@@ -132,6 +132,14 @@ await page.addInitScript(() => {
   window.canvasUpdates = 0;
   // When the page first drew on its canvas, from the start of its navigation.
   window.firstPicture = null;
+  // How often the page read the browser's list of pads: reading it sets the
+  // browser polling for pads.
+  window.padReads = 0;
+  const readPads = Navigator.prototype.getGamepads;
+  Navigator.prototype.getGamepads = function () {
+    window.padReads++;
+    return readPads.call(this);
+  };
   // Whether the page last came back from the back/forward cache.
   window.restored = false;
   window.addEventListener('pageshow', (event) => { window.restored = event.persisted; });
@@ -268,7 +276,7 @@ async function measureOnce(screen) {
 }
 
 async function waitForGame() {
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.Module && Module.pallettoRunning, null, { timeout: 60000 });
   await page.waitForTimeout(1000);
 }
 
@@ -405,6 +413,7 @@ for (const [width, height] of WindowSizes) {
 await page.setViewportSize({ width: WindowSizes[0][0], height: WindowSizes[0][1] });
 await page.waitForTimeout(300);
 check(await musicPlays(), 'the menu\'s music plays');
+check(await page.evaluate(() => window.padReads) === 0, 'no pad connected: the page never reads the list of pads');
 await measure('menu', StillShare, true);
 
 await tap(MenuItem.Highscore);
@@ -434,6 +443,14 @@ await tap(MenuItem.Play);
 await page.waitForTimeout(1500);
 await shot('04-game');
 await measure('level 1', LevelShare, false);
+// A fresh game for the name: a crate may have scored while level 1 was measured.
+await page.reload();
+await waitForGame();
+await tap([160, 120]);
+await page.waitForTimeout(500);
+await page.evaluate(() => { FS.writeFile('/save/highscores.plh', ''); });
+await tap(MenuItem.Play);
+await page.waitForTimeout(1500);
 await tap(PauseButton);
 await page.waitForTimeout(300);
 await shot('05-paused');
@@ -572,7 +589,7 @@ const phoneShares = [];
   const phone = await phoneContext.newPage();
   watch(phone);
   await phone.goto(url);
-  await phone.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
+  await phone.waitForFunction(() => window.Module && Module.pallettoRunning, null, { timeout: 60000 });
   await phone.waitForTimeout(1000);
 
   // The screen's box and how it stands; game pixels to the page's pixels.
