@@ -1,5 +1,7 @@
 #include "Demo.h"
 
+#include <utility>
+
 #include "GameRecording.h"
 #include "LevelFile.h"
 #include "RegularFile.h"
@@ -34,7 +36,7 @@ bool Demo::start(const std::string& path, const std::string& returnScene, std::s
     if (!running)
         playState = playRandom().getState();
     running = true;
-    GameRecording::instance().watchDemo(replay, returnScene);
+    GameRecording::instance().watchDemo(std::move(replay), returnScene);
     return true;
 }
 

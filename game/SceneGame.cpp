@@ -26,6 +26,9 @@ constexpr int QuitWait = 50;
 constexpr float OverlayGlide = 0.125f;
 constexpr float ClickSpeed = 0.5f;
 constexpr int ClickFrames = 10;
+// Where a watched replay's mark stands: the top left corner, clear of the pause button.
+constexpr int ReplayMarkLeft = 4;
+constexpr int ReplayMarkTop = 4;
 const char* const MusicName = "game";
 
 int stepsOf(float seconds) { return static_cast<int>(seconds * tovi::Application::instance().getUpdateRate()); }
@@ -92,16 +95,19 @@ void SceneGame::load()
     GameRecording& recording = GameRecording::instance();
     if (!practice && state.levelNumber == 1 && state.score == 0)
         recording.beginGame();
-    if (!practice)
-        recording.noteLevel(state.levelNumber, path);
+    recording.noteStanding(false);
+    // A watched replay whose recording ended before its game looked for this
+    // level has ended the watched game: the level is not opened.
+    const bool recorded = practice || recording.noteLevel(state.levelNumber, path);
 
     LevelData fresh;
-    loadLevelFile(fresh, path);
+    if (recorded)
+        loadLevelFile(fresh, path);
     state.level = fresh;
-    if (state.level.tiles.empty()) {
+    if (recorded && state.level.tiles.empty()) {
         // No such level: the game is over, and the switch is handled in this same message drain.
         leave(PracticeOutcome::Quit);
-    } else if (!practice && !recording.isWatching()) {
+    } else if (recorded && !practice && !recording.isWatching()) {
         // A watched replay opens no level to the player.
         reachLevel(state.levelNumber);
     }
@@ -187,8 +193,14 @@ void SceneGame::unload()
 
 void SceneGame::update()
 {
+    GameRecording& recording = GameRecording::instance();
+    // A watched replay ends where its recording ended, with the game as it stands.
+    if (recording.isPastRecording()) {
+        recording.endGame(state.score, state.levelNumber, Lives - state.lostCount);
+        return;
+    }
     if (!practice)
-        GameRecording::instance().noteStep(tovi::Application::instance().getInput());
+        recording.noteStep(tovi::Application::instance().getInput(), state);
     if (isLevelFailed(state) && !isEnding())
         beginEnding(Outcome::Failed);
 
@@ -228,9 +240,10 @@ void SceneGame::update()
         result.score = state.score - startScore;
         result.crates = state.deliveredCount;
         result.lives = Lives - state.lostCount;
-        newBest = !GameRecording::instance().isWatching() && recordWin(state.levelNumber, result);
+        newBest = !recording.isWatching() && recordWin(state.levelNumber, result);
         beginEnding(Outcome::Won);
     }
+    recording.noteStanding(paused && !isEnding());
 }
 
 void SceneGame::playCues()
@@ -479,6 +492,13 @@ void SceneGame::draw()
 
     setScoreText();
     scoreText.draw();
-    if (demo)
+    if (demo) {
         demoMark.draw();
+    } else if (GameRecording::instance().isWatching()) {
+        // A replay can be hours long, and skips what changes nothing: the mark shows how far it has come.
+        const int percent = static_cast<int>(GameRecording::instance().getWatchedShare() * 100.0f);
+        replayMark.setText("REPLAY " + std::to_string(percent) + "%");
+        replayMark.setPosition(static_cast<float>(ReplayMarkLeft), static_cast<float>(ReplayMarkTop));
+        replayMark.draw();
+    }
 }

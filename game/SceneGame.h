@@ -39,6 +39,9 @@ public:
     const Text& getScoreText() const { return scoreText; }
     // "DEMO", drawn over the game while it is the menu's demo.
     const Text& getDemoMark() const { return demoMark; }
+    // "REPLAY" and how much of it has played, drawn over a watched replay
+    // (the demo shows its own mark instead).
+    const Text& getReplayMark() const { return replayMark; }
     bool isPaused() const { return paused; }
     bool isEnding() const { return endPhase != EndPhase::Playing; }
     bool isWon() const { return outcome == Outcome::Won; }
@@ -102,6 +105,7 @@ private:
     tovi::Sound lifeSound;
     Text scoreText{" ", 0.0f, 0.0f, Small};
     Text demoMark{"DEMO", 0.0f, 0.0f, Large};
+    Text replayMark{" ", 0.0f, 0.0f, Small};
     bool touchLatch;
     bool startLatch;
     bool actionLatch;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFiles.h"
 #include "HighscoreTable.h"
 #include "Keyboard.h"
 #include "Replay.h"
@@ -15,7 +16,7 @@
 
 class SceneHighscore : public tovi::Scene {
 public:
-    static constexpr const char* FileName = "highscores.plh";
+    static constexpr const char* FileName = HighscoreFileName;
     static constexpr int NameLength = 14;
     // Where the name column starts; each name ends before its score.
     static constexpr int NameX = 60;

@@ -308,9 +308,7 @@ TEST(MenuDemoJourney, ALostDemoEndsInTheMenuNotTheTable)
             idle.seed = Random(7).getState();
             idle.levels.push_back(digestLevel(1, "levels/1.lvl"));
             idle.level = 1;
-            ReplayRun run;
-            run.count = 1000000;
-            idle.runs.push_back(run);
+            idle.addRun(tovi::InputRecord(), MaxRunSteps);
             std::ofstream(DemoPath) << serialiseReplay(idle);
         }
         const std::string scene = j.scene();
@@ -348,7 +346,7 @@ TEST(MenuDemoJourney, AMissingOrBrokenDemoLeavesTheMenuAsItIs)
     Replay otherLevels = shipped;
     otherLevels.levels[1].digest ^= 1;
     Replay noInput = shipped;
-    noInput.runs.clear();
+    noInput.clearRuns();
     std::string otherVersion = shippedText;
     otherVersion.replace(0, otherVersion.find('\n'), "palletto replay 99");
 

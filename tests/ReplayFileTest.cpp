@@ -44,6 +44,15 @@ std::string withRuns(const std::string& steps, const std::string& runs)
     return text.substr(0, text.find("steps ")) + steps + runs;
 }
 
+// count runs of an hour, the longest a run may be.
+std::string hourRuns(int count)
+{
+    std::string runs;
+    for (int i = 0; i < count; ++i)
+        runs += std::to_string(MaxRunSteps) + " 000" + std::to_string(i % 2) + " 0 0 -\n";
+    return runs;
+}
+
 std::string parseError(const std::string& text)
 {
     Replay replay;
@@ -57,8 +66,8 @@ std::string parseError(const std::string& text)
 TEST(ReplayFile, WritesRunsOfEqualStepsAndReadsBackEveryField)
 {
     const Replay replay = sample();
-    ASSERT_EQ(replay.runs.size(), 4u) << "equal steps in a row make one run";
-    EXPECT_EQ(replay.runs[0].count, 300u);
+    ASSERT_EQ(replay.getRuns().size(), 4u) << "equal steps in a row make one run";
+    EXPECT_EQ(replay.getRuns()[0].count, 300u);
     EXPECT_EQ(replay.steps(), 304u);
 
     const std::string text = serialiseReplay(replay);
@@ -78,12 +87,28 @@ TEST(ReplayFile, WritesRunsOfEqualStepsAndReadsBackEveryField)
     EXPECT_EQ(read.score, replay.score);
     EXPECT_EQ(read.level, replay.level);
     EXPECT_EQ(read.lives, replay.lives);
-    ASSERT_EQ(read.runs.size(), replay.runs.size());
-    for (std::size_t i = 0; i < read.runs.size(); ++i) {
-        EXPECT_EQ(read.runs[i].count, replay.runs[i].count) << "run " << i;
-        EXPECT_TRUE(read.runs[i].input == replay.runs[i].input) << "run " << i;
+    ASSERT_EQ(read.getRuns().size(), replay.getRuns().size());
+    for (std::size_t i = 0; i < read.getRuns().size(); ++i) {
+        EXPECT_EQ(read.getRuns()[i].count, replay.getRuns()[i].count) << "run " << i;
+        EXPECT_TRUE(read.inputOf(read.getRuns()[i]) == replay.inputOf(replay.getRuns()[i])) << "run " << i;
     }
     EXPECT_EQ(serialiseReplay(read), text);
+
+    // A recording cut short: a file of the version that holds where the game stood at the cut.
+    Replay cut = replay;
+    cut.cut = true;
+    cut.atCut = {1250, 2, 4};
+    cut.level = 7;
+    const std::string cutText = serialiseReplay(cut);
+    EXPECT_EQ(cutText.substr(0, cutText.find('\n')), "palletto replay 2");
+    EXPECT_NE(cutText.find("\nreached 7\nlives 5\ncut 1250 2 4\nsteps 304\n"), std::string::npos) << cutText;
+    Replay cutRead;
+    ASSERT_TRUE(parseReplay(cutText, cutRead, error)) << error;
+    EXPECT_TRUE(cutRead.cut);
+    EXPECT_TRUE(cutRead.recordedEnd() == cut.atCut);
+    EXPECT_EQ(serialiseReplay(cutRead), cutText);
+    EXPECT_FALSE(read.cut);
+    EXPECT_TRUE(read.recordedEnd() == (GameStanding{replay.score, 3, 5}));
 
     // Edited on another system: carriage returns before the line feeds.
     std::string crlf;
@@ -123,8 +148,18 @@ TEST(ReplayFile, BrokenFilesAreRefusedWithTheLineAndTheReason)
         {"empty", "", "line 1: the file ends where the \"palletto replay\" line should follow"},
         {"garbage", "\x89PNG\r\n\x1a\n....", "line 1: not a Palletto replay"},
         {"a high score file", "25000=Your mom\n", "line 1: not a Palletto replay"},
-        {"a later version", "palletto replay 2\n" + good.substr(good.find('\n') + 1),
-         "line 1: a replay of version 2, and this game reads version 1"},
+        {"a later version", "palletto replay 3\n" + good.substr(good.find('\n') + 1),
+         "line 1: a replay of version 3, and this game reads versions 1 and 2"},
+        {"a cut replay without its cut", "palletto replay 2\n" + good.substr(good.find('\n') + 1),
+         "line 11: expected the \"cut\" line, found \"steps 304\""},
+        {"a cut in a level it never played",
+         "palletto replay 2\n" + good.substr(good.find('\n') + 1, good.find("steps") - good.find('\n') - 1) +
+             "cut 100 4 5\n",
+         "line 11: a cut line is \"cut\", the score, one of the 3 levels listed"},
+        {"an end before the cut",
+         "palletto replay 2\n" + good.substr(good.find('\n') + 1, good.find("reached") - good.find('\n') - 1) +
+             "reached 2\nlives 5\ncut 100 3 5\n",
+         "line 11: the game cannot end in level 2, before level 3"},
         {"a version that is no number", "palletto replay one\n", "line 1: the version must be a whole number"},
         {"cut in the header", good.substr(0, good.find("levels")), "line 4: the file ends where the \"levels\" line"},
         {"cut in the runs", good.substr(0, runsAt + 4), "line 13: a run is its count"},
@@ -157,8 +192,10 @@ TEST(ReplayFile, BrokenFilesAreRefusedWithTheLineAndTheReason)
         {"more runs than steps", withRuns("steps 2\nruns 3\n", ""), "line 12: the number of runs must be from 0 to"},
         {"absurd run", withRuns("steps 36000000\nruns 1\n", "4294967296 0000 0 0 -\nend\n"),
          "line 13: a run of \"4294967296\" steps"},
-        {"runs longer than any game", withRuns("steps 36000000\nruns 2\n", "36000000 0000 0 0 -\n1 0000 0 0 -\nend\n"),
-         "line 14: the runs last longer than any game can"},
+        {"a run past an hour", withRuns("steps 360001\nruns 1\n", "360001 0000 0 0 -\nend\n"),
+         "line 13: a run of \"360001\" steps: it must be from 1 to 360000"},
+        {"runs longer than any game", withRuns("steps 36000000\nruns 101\n", hourRuns(100) + "1 0000 0 0 -\nend\n"),
+         "line 113: the runs last longer than any game can"},
         {"a zero run", withRuns("steps 1\nruns 1\n", "0 0000 0 0 -\nend\n"), "line 13: a run of \"0\" steps"},
         {"runs that do not add up", withRuns("steps 5\nruns 1\n", "4 0000 0 0 -\nend\n"),
          "line 13: the runs hold 4 steps, not the 5"},

@@ -130,10 +130,11 @@ TEST_F(ReplayTest, RecordedGamesPlayBackToTheSameBoardsAndResult)
     bool paused = false;
     bool focus = false;
     bool touched = false;
-    for (const ReplayRun& run : long_.replay.runs) {
-        paused = paused || (run.input.buttons & mask(Button::Start));
-        focus = focus || run.input.focusLost;
-        touched = touched || run.input.pointerDown;
+    for (const ReplayRun& run : long_.replay.getRuns()) {
+        const tovi::InputRecord input = long_.replay.inputOf(run);
+        paused = paused || (input.buttons & mask(Button::Start));
+        focus = focus || input.focusLost;
+        touched = touched || input.pointerDown;
     }
     EXPECT_TRUE(paused && focus && touched) << "every kind of input was recorded";
     const Recorded& quit = games[1];
@@ -336,6 +337,8 @@ TEST(ReplayJourney, AGameOfTheTableIsWatchedFromIt)
     const std::string folder = journey.directory() + "/" + ReplayFolderName;
     int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() == KeptListName)
+            continue;
         Replay replay;
         std::string error;
         ASSERT_TRUE(readReplay(entry.path().string(), replay, error)) << error;

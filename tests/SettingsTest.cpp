@@ -98,7 +98,7 @@ TEST(Settings, WrittenSettingsReadBackAndTheFoldersAreMade)
 {
     const std::string path = freshFolder() + "/config/palletto/settings";
     const Settings chosen{77, 2, true};
-    ASSERT_TRUE(writeSettings(path, chosen));
+    ASSERT_TRUE(writeSettings(path, chosen, Settings()));
     Settings read;
     std::string warning;
     readSettings(path, read, warning);
