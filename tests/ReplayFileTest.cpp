@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Replay.h"
 #include "support/TempFiles.h"
@@ -142,7 +144,7 @@ TEST(ReplayFile, BrokenFilesAreRefusedWithTheLineAndTheReason)
     struct Case {
         const char* what;
         std::string text;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {"empty", "", "line 1: the file ends where the \"palletto replay\" line should follow"},
@@ -210,6 +212,8 @@ TEST(ReplayFile, BrokenFilesAreRefusedWithTheLineAndTheReason)
          "line 13: the line is longer than any line of a replay"},
         {"a NUL in a run", withRuns("steps 1\nruns 1\n", std::string("1 0000 0 0 - a\0b\nend\n", 21)),
          "line 13: what was typed"},
+        {"terminal controls in a line", "palletto replay 1\n\x1b[2J\x07" + std::string(100, 'x') + "\n",
+         "line 2: expected the \"seed\" line, found \"\\x1b[2J\\x07" + std::string(35, 'x') + "...\""},
     };
     for (const Case& c : cases) {
         const std::string error = parseError(c.text);
@@ -235,6 +239,62 @@ TEST(ReplayFile, ReadsOnlyARegularFileOfBoundedSize)
     scratch::spit(dir.file("good.txt"), serialiseReplay(sample()));
     ASSERT_TRUE(readReplay(dir.file("good.txt"), replay, error)) << error;
     EXPECT_EQ(replay.steps(), 304u);
+}
+
+// Whatever a file holds, its replay takes at most four times the file's size
+// in memory, read whole or a piece at a time: many short runs, long typed
+// runs, many levels, none at all, and carriage returns that make lines longer.
+TEST(ReplayFile, AReplayInMemoryTakesAtMostFourTimesItsFile)
+{
+    std::vector<std::pair<const char*, Replay>> cases;
+    Replay motion = sample();
+    motion.clearRuns();
+    for (int i = 0; i < 200000; ++i) {
+        tovi::InputRecord input;
+        input.pointerX = i % 10;
+        motion.append(input);
+    }
+    cases.push_back({"a pointer moving in every step", motion});
+    Replay typing = motion;
+    typing.clearRuns();
+    for (int i = 0; i < 20000; ++i) {
+        tovi::InputRecord input;
+        input.typed = std::string(i % 2 ? 1 : MaxTypedBytes, '\x01');
+        typing.append(input);
+    }
+    cases.push_back({"typed characters in every step", typing});
+    Replay levels = sample();
+    levels.levels.clear();
+    for (int number = 1; number <= 100000; ++number)
+        levels.levels.push_back({number, true, 1});
+    cases.push_back({"a hundred thousand levels", levels});
+    Replay empty = sample();
+    empty.clearRuns();
+    empty.name.clear();
+    cases.push_back({"nothing but its first lines", empty});
+
+    scratch::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::string text = serialiseReplay(c.second);
+        for (const bool crlf : {false, true}) {
+            if (crlf) {
+                std::string wide;
+                for (const char byte : text)
+                    wide += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+                text = wide;
+            }
+            Replay parsed;
+            Replay read;
+            std::string error;
+            ASSERT_TRUE(parseReplay(text, parsed, error)) << error;
+            scratch::spit(dir.file("replay.txt"), text);
+            ASSERT_TRUE(readReplay(dir.file("replay.txt"), read, error)) << error;
+            EXPECT_EQ(serialiseReplay(read), serialiseReplay(c.second));
+            EXPECT_LE(parsed.memoryBytes(), 4 * text.size()) << text.size() << " bytes in the file";
+            EXPECT_LE(read.memoryBytes(), 4 * text.size()) << text.size() << " bytes in the file";
+        }
+    }
 }
 
 TEST(ReplayFile, LevelsThatDifferAreNamed)
