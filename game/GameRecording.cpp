@@ -225,13 +225,7 @@ void GameRecording::watchDemo(Replay replay, const std::string& returnScene)
     MessageQueue::instance().push(Channel::Game, Message::of(GameMessage::Demo));
 }
 
-float GameRecording::getWatchedShare() const
-{
-    if (!watching || !playback || watching->steps() == 0)
-        return 0.0f;
-    return static_cast<float>(static_cast<double>(playback->getCursor().getPassed()) /
-                              static_cast<double>(watching->steps()));
-}
+std::uint64_t GameRecording::getWatchedPassed() const { return playback ? playback->getCursor().getPassed() : 0; }
 
 void GameRecording::startWatching(Replay replay, const std::string& returnScene, bool stopOnPress, bool demo, int speed)
 {

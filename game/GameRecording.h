@@ -81,8 +81,9 @@ public:
     // demo (GameMessage::Demo).
     void watchDemo(Replay replay, const std::string& returnScene);
     bool isWatching() const { return watchingNow; }
-    // How much of the watched replay has been played, from 0 to 1.
-    float getWatchedShare() const;
+    // The watched replay's steps played (or skipped) so far, and in all.
+    std::uint64_t getWatchedPassed() const;
+    std::uint64_t getWatchedSteps() const { return watching ? watching->steps() : 0; }
     // Ends the watching at once; the return scene follows.
     void stopWatching();
 

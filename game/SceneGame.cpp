@@ -1,6 +1,8 @@
 #include "SceneGame.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "Application.h"
@@ -29,6 +31,8 @@ constexpr int ClickFrames = 10;
 // Where a watched replay's mark stands: the top left corner, clear of the pause button.
 constexpr int ReplayMarkLeft = 4;
 constexpr int ReplayMarkTop = 4;
+// A replay's steps are the game's, 100 a second whatever the speed it is watched at.
+constexpr std::uint64_t StepsPerSecond = 100;
 const char* const MusicName = "game";
 
 int stepsOf(float seconds) { return static_cast<int>(seconds * tovi::Application::instance().getUpdateRate()); }
@@ -46,6 +50,20 @@ float halfWidth(const tovi::Sprite& sprite)
 
 // The one game scene, registered as "game" before main runs and never destroyed.
 SceneGame* gameScene = new SceneGame();
+// Steps of play as the time they take: "M:SS", or "H:MM:SS" from an hour on.
+std::string playTime(std::uint64_t steps)
+{
+    const std::uint64_t seconds = steps / StepsPerSecond;
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%llu:%02u:%02u", static_cast<unsigned long long>(seconds / 3600),
+                      static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60));
+    else
+        std::snprintf(text, sizeof text, "%u:%02u", static_cast<unsigned>(seconds / 60),
+                      static_cast<unsigned>(seconds % 60));
+    return text;
+}
+
 }  // namespace
 
 SceneGame::SceneGame()
@@ -496,8 +514,9 @@ void SceneGame::draw()
         demoMark.draw();
     } else if (GameRecording::instance().isWatching()) {
         // A replay can be hours long, and skips what changes nothing: the mark shows how far it has come.
-        const int percent = static_cast<int>(GameRecording::instance().getWatchedShare() * 100.0f);
-        replayMark.setText("REPLAY " + std::to_string(percent) + "%");
+        const GameRecording& recording = GameRecording::instance();
+        replayMark.setText("REPLAY " + playTime(recording.getWatchedPassed()) + " / " +
+                           playTime(recording.getWatchedSteps()));
         replayMark.setPosition(static_cast<float>(ReplayMarkLeft), static_cast<float>(ReplayMarkTop));
         replayMark.draw();
     }

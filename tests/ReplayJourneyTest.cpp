@@ -665,8 +665,10 @@ TEST(ReplayJourney, TheCommandLinesReplayShowsHowFarItIsAndIsLeftAtOnce)
         true);
     journey.setArguments({"--replay", dir.file("paused.txt")});
     EXPECT_EQ(journey.run(20000), 0);
-    EXPECT_EQ(marks, (std::vector<std::string>{"REPLAY 0%", "REPLAY 50%"}))
-        << "five paused hours skipped in the first 700 steps";
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].substr(0, 11), "REPLAY 0:02") << marks[0];
+    EXPECT_EQ(marks[1].substr(0, 12), "REPLAY 5:00:") << marks[1] << ": five paused hours skipped in 700 steps";
+    EXPECT_EQ(marks[1].substr(marks[1].size() - 11), " / 10:00:00") << marks[1];
     // A press reaches the scenes two steps after it begins (harness::hold),
     // and the step that reads it changes the screen.
     EXPECT_LE(leftAt - pressedAt, 4u) << "the press left the replay at once";
