@@ -131,8 +131,9 @@ struct Candidate {
 // free replay of its name and score, the game's own (in the order of their
 // names) before those put there. The files are read one at a time, and only
 // the lines before their runs; take is given each file that could be read,
-// with the entry it goes to (-1: none).
-void matchFolder(const HighscoreTable& table, int folder, const std::set<std::string>& owned,
+// with the entry it goes to (-1: none). Once every entry has one, only the
+// game's own files are read on, and only when everyOwned asks for them.
+void matchFolder(const HighscoreTable& table, int folder, const std::set<std::string>& owned, bool everyOwned,
                  const std::function<void(Candidate&, int)>& take)
 {
     std::vector<const HighscoreEntry*> waiting;
@@ -143,10 +144,13 @@ void matchFolder(const HighscoreTable& table, int folder, const std::set<std::st
     }
     std::vector<std::string> names = replayNames(folder);
     std::stable_partition(names.begin(), names.end(), [&owned](const std::string& name) { return owned.count(name); });
+    std::size_t unmatched = waiting.size();
     for (const std::string& name : names) {
         Candidate file;
         file.name = name;
         file.owned = owned.count(name) > 0;
+        if (unmatched == 0 && !(everyOwned && file.owned))
+            break;
         std::string error;
         // A file that cannot be read (another version's, a damaged one) is nobody's, and left alone.
         if (!readReplayHeader(folder, name, file.header, error))
@@ -156,6 +160,7 @@ void matchFolder(const HighscoreTable& table, int folder, const std::set<std::st
             if (waiting[i] && waiting[i]->score == file.header.score && waiting[i]->name == file.header.name) {
                 row = static_cast<int>(i);
                 waiting[i] = nullptr;
+                --unmatched;
             }
         }
         take(file, row);
@@ -175,7 +180,7 @@ void prune(const std::string& tablePath, int folder, std::set<std::string> owned
     if (state == HighscoreTable::FileState::Missing)
         table.addDefaults();
     std::vector<std::string> unowned;
-    matchFolder(table, folder, owned, [&unowned](Candidate& file, int row) {
+    matchFolder(table, folder, owned, true, [&unowned](Candidate& file, int row) {
         if (file.owned && row < 0)
             unowned.push_back(file.name);
     });
@@ -224,7 +229,7 @@ std::vector<FoundReplay> findReplays(const HighscoreTable& table, const std::str
         return found;
     std::set<std::string> owned;
     readKeptList(folder.get(), owned);
-    matchFolder(table, folder.get(), owned, [&found, &folderPath](Candidate& file, int row) {
+    matchFolder(table, folder.get(), owned, false, [&found, &folderPath](Candidate& file, int row) {
         if (row < 0)
             return;
         found[static_cast<std::size_t>(row)].path = folderPath + "/" + file.name;
