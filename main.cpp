@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "Application.h"
-#include "CommandLine.h"
-#include "DataFiles.h"
 #include "Excerpt.h"
-#include "GameRecording.h"
-#include "LevelFile.h"
 #include "Platform.h"
-#include "Random.h"
-#include "Settings.h"
 #include "Version.h"
+#include "records/CommandLine.h"
+#include "records/DataFiles.h"
+#include "records/Settings.h"
+#include "rules/LevelFile.h"
+#include "rules/Random.h"
+#include "scenes/GameRecording.h"
 
 int main(int argc, char** argv)
 {

@@ -22,7 +22,7 @@ bool isHandheld();
 // The engine reaches the machine only through this. The build picks one
 // implementation (CMake): engine/NativePlatform.cpp natively (desktop and
 // handheld), engine/BrowserPlatform.cpp under emscripten. Tests and tools
-// give the application their own (tests/support: a scripted clock, scripted
+// give the application their own (harness/: a scripted clock, scripted
 // buttons) with Application::setPlatform.
 class Platform {
 public:

@@ -5,8 +5,8 @@
 
 #include "Application.h"
 #include "Button.h"
-#include "SceneMenu.h"
-#include "support/Journey.h"
+#include "Journey.h"
+#include "scenes/SceneMenu.h"
 
 using tovi::Button;
 using tovi::mask;

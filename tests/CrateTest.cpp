@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "BoardObject.h"
-#include "Crate.h"
-#include "Direction.h"
-#include "GameState.h"
-#include "support/LevelFiles.h"
+#include "LevelFiles.h"
+#include "rules/BoardObject.h"
+#include "rules/Crate.h"
+#include "rules/Direction.h"
+#include "rules/GameState.h"
 
 namespace {
 

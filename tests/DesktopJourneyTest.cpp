@@ -5,9 +5,9 @@
 
 #include "Application.h"
 #include "Button.h"
+#include "Journey.h"
 #include "Platform.h"
-#include "SceneGame.h"
-#include "support/Journey.h"
+#include "scenes/SceneGame.h"
 
 using tovi::Button;
 using tovi::mask;

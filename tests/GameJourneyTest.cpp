@@ -12,17 +12,17 @@
 
 #include "Application.h"
 #include "AutoPlayer.h"
-#include "Board.h"
 #include "Button.h"
-#include "Keyboard.h"
-#include "MediaCatalogue.h"
+#include "Journey.h"
 #include "Music.h"
-#include "Progress.h"
-#include "Random.h"
 #include "ResourceManager.h"
-#include "SceneGame.h"
-#include "SceneHighscore.h"
-#include "support/Journey.h"
+#include "records/Progress.h"
+#include "rules/Board.h"
+#include "rules/Random.h"
+#include "scenes/SceneGame.h"
+#include "scenes/SceneHighscore.h"
+#include "view/Keyboard.h"
+#include "view/MediaCatalogue.h"
 
 using tovi::Button;
 using tovi::mask;

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "GameRecording.h"
-#include "GameState.h"
-#include "Replay.h"
-#include "support/TempFiles.h"
+#include "TempFiles.h"
+#include "records/Replay.h"
+#include "rules/GameState.h"
+#include "scenes/GameRecording.h"
 
 namespace {
 

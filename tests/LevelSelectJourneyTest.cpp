@@ -9,12 +9,12 @@
 
 #include "Application.h"
 #include "Button.h"
-#include "Progress.h"
-#include "SceneGame.h"
-#include "SceneLevels.h"
-#include "SceneMenu.h"
-#include "support/Journey.h"
-#include "support/TempFiles.h"
+#include "Journey.h"
+#include "TempFiles.h"
+#include "records/Progress.h"
+#include "scenes/SceneGame.h"
+#include "scenes/SceneLevels.h"
+#include "scenes/SceneMenu.h"
 
 using tovi::Button;
 using tovi::mask;

@@ -15,10 +15,10 @@
 #include <sstream>
 #include <string>
 
-#include "HighscoreTable.h"
-#include "Progress.h"
-#include "support/OrdinaryUser.h"
-#include "support/TempFiles.h"
+#include "OrdinaryUser.h"
+#include "TempFiles.h"
+#include "records/HighscoreTable.h"
+#include "records/Progress.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "Replay.h"
-#include "support/TempFiles.h"
+#include "TempFiles.h"
+#include "records/Replay.h"
 
 namespace {
 

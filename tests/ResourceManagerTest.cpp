@@ -6,9 +6,9 @@
 #include <set>
 
 #include "FixtureMedia.h"
-#include "MediaCatalogue.h"
 #include "ResourceManager.h"
 #include "Sound.h"
+#include "view/MediaCatalogue.h"
 
 using ImageEntry = ResourceManager::ImageEntry;
 using FileEntry = ResourceManager::FileEntry;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "Application.h"
-#include "SceneCredits.h"
-#include "support/Harness.h"
-#include "support/ScreenDriver.h"
+#include "Harness.h"
+#include "ScreenDriver.h"
+#include "scenes/SceneCredits.h"
 
 using tovi::Button;
 

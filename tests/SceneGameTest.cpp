@@ -5,15 +5,15 @@
 #include <SDL_mixer.h>
 
 #include "Application.h"
-#include "Board.h"
-#include "BoardPictures.h"
+#include "GameSession.h"
+#include "Harness.h"
 #include "Image.h"
-#include "Messages.h"
 #include "Platform.h"
 #include "ResourceManager.h"
-#include "SceneGame.h"
-#include "support/GameSession.h"
-#include "support/Harness.h"
+#include "rules/Board.h"
+#include "scenes/Messages.h"
+#include "scenes/SceneGame.h"
+#include "view/BoardPictures.h"
 
 using tovi::Button;
 using tovi::mask;

@@ -10,14 +10,14 @@
 #include <sstream>
 
 #include "Application.h"
+#include "GameSession.h"
+#include "Harness.h"
 #include "MessageQueue.h"
-#include "Progress.h"
-#include "SceneGame.h"
-#include "SceneLevels.h"
-#include "support/GameSession.h"
-#include "support/Harness.h"
-#include "support/ScreenDriver.h"
-#include "support/TempFiles.h"
+#include "ScreenDriver.h"
+#include "TempFiles.h"
+#include "records/Progress.h"
+#include "scenes/SceneGame.h"
+#include "scenes/SceneLevels.h"
 
 using tovi::Button;
 using tovi::mask;

@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
-#include "MediaCatalogue.h"
-#include "Messages.h"
+#include "Harness.h"
+#include "MixerHold.h"
 #include "Music.h"
 #include "ResourceManager.h"
-#include "SceneMenu.h"
-#include "support/Harness.h"
-#include "support/MixerHold.h"
-#include "support/ScreenDriver.h"
+#include "ScreenDriver.h"
+#include "scenes/Messages.h"
+#include "scenes/SceneMenu.h"
+#include "view/MediaCatalogue.h"
 
 using tovi::Button;
 

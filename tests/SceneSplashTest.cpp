@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
-#include "SceneSplash.h"
+#include "Harness.h"
+#include "ScreenDriver.h"
 #include "Version.h"
-#include "support/Harness.h"
-#include "support/ScreenDriver.h"
+#include "scenes/SceneSplash.h"
 
 using tovi::Button;
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "Application.h"
-#include "DataFiles.h"
 #include "Floors.h"
-#include "KeptReplays.h"
-#include "LevelFile.h"
-#include "Replay.h"
 #include "Scene.h"
+#include "records/DataFiles.h"
+#include "records/KeptReplays.h"
+#include "records/Replay.h"
+#include "rules/LevelFile.h"
 
 namespace {
 

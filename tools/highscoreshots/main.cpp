@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Harness.h"
-#include "Messages.h"
+#include "scenes/Messages.h"
 
 namespace {
 

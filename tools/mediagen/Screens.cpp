@@ -7,10 +7,10 @@
 
 #include "BoardPieces.h"
 #include "Iso.h"
-#include "KeyboardLayout.h"
 #include "Palette.h"
 #include "Stage.h"
 #include "Symbols.h"
+#include "view/KeyboardLayout.h"
 
 namespace screens {
 namespace {

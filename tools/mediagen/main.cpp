@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Icon.h"
-#include "MediaCatalogue.h"
 #include "MediaSet.h"
 #include "ResourceManager.h"
 #include "Sheets.h"
+#include "view/MediaCatalogue.h"
 
 namespace {
 const char* const Usage =

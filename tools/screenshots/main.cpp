@@ -15,20 +15,20 @@
 #include <unistd.h>
 
 #include "AutoPlayer.h"
-#include "BoardObject.h"
-#include "Demo.h"
 #include "GameSession.h"
 #include "Harness.h"
-#include "KeptReplays.h"
-#include "LevelFile.h"
 #include "MediaFiles.h"
-#include "Messages.h"
-#include "Progress.h"
-#include "Random.h"
-#include "Replay.h"
-#include "SceneGame.h"
 #include "Screen.h"
-#include "Text.h"
+#include "records/KeptReplays.h"
+#include "records/Progress.h"
+#include "records/Replay.h"
+#include "rules/BoardObject.h"
+#include "rules/LevelFile.h"
+#include "rules/Random.h"
+#include "scenes/Demo.h"
+#include "scenes/Messages.h"
+#include "scenes/SceneGame.h"
+#include "view/Text.h"
 
 namespace {
 
