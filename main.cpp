@@ -3,12 +3,15 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Application.h"
+#include "Excerpt.h"
 #include "Platform.h"
 #include "Version.h"
 #include "records/CommandLine.h"
+#include "records/DataFiles.h"
 #include "records/Settings.h"
 #include "rules/LevelFile.h"
 #include "rules/Random.h"
@@ -16,7 +19,7 @@
 
 int main(int argc, char** argv)
 {
-    const std::string settingsPath = tovi::Application::instance().getPlatform().configPath("settings");
+    const std::string settingsPath = tovi::Application::instance().getPlatform().configPath(SettingsFileName);
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (line.action) {
     case CommandLine::Action::Help: std::cout << usageText(settingsPath); return 0;
@@ -32,7 +35,7 @@ int main(int argc, char** argv)
     std::string refusal;
     if (!line.replay.empty() &&
         (!readReplay(line.replay, watched, refusal) || !compareLevels(watched, levelFilePath, refusal))) {
-        std::cerr << "palletto: " << line.replay << ": " << refusal << std::endl;
+        std::cerr << "palletto: " << tovi::excerpt(line.replay, tovi::PathExcerptBytes) << ": " << refusal << std::endl;
         return 2;
     }
 
@@ -66,7 +69,7 @@ int main(int argc, char** argv)
     const auto keep = [&application, &settings, &saved, &settingsPath]() {
         settings.volume = application.getVolume();
         settings.fullscreen = application.getWindow().isFullscreen();
-        if (settings != saved && writeSettings(settingsPath, settings)) {
+        if (settings != saved && writeSettings(settingsPath, settings, saved)) {
             saved = settings;
             tovi::Application::instance().getPlatform().written();
         }
@@ -79,7 +82,7 @@ int main(int argc, char** argv)
     application.setUpdateRate(100.0f);
     // Played from the first step on, after the splash has loaded the pictures.
     if (!line.replay.empty())
-        GameRecording::instance().watch(watched, "highscore", true, line.speed);
+        GameRecording::instance().watch(std::move(watched), "highscore", true, line.speed);
     application.run();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Button.h"
+#include "Excerpt.h"
 
 namespace tovi {
 
@@ -124,7 +125,7 @@ bool parsePadLayout(const std::string& text, PadLayout& result, std::string& err
                 named = &candidate;
         }
         if (!named || equals == std::string::npos) {
-            error = "line " + std::to_string(number) + ": no button called \"" + name + "\"";
+            error = "line " + std::to_string(number) + ": no button called \"" + excerpt(name) + "\"";
             return false;
         }
         std::istringstream numbers(line.substr(equals + 1));
@@ -133,7 +134,8 @@ bool parsePadLayout(const std::string& text, PadLayout& result, std::string& err
         while (std::getline(numbers, item, ',')) {
             if (item.empty() || item.size() > 2 || item.find_first_not_of("0123456789") != std::string::npos ||
                 std::stoi(item) >= static_cast<int>(made.buttons.size())) {
-                error = "line " + std::to_string(number) + ": \"" + item + "\" is no button number from 0 to 31";
+                error =
+                    "line " + std::to_string(number) + ": \"" + excerpt(item) + "\" is no button number from 0 to 31";
                 return false;
             }
             std::uint16_t& bits = made.buttons[static_cast<std::size_t>(std::stoi(item))];

@@ -21,11 +21,27 @@ const char* describe(FileStatus status)
     return "no permission, or a read error";
 }
 
-RegularFile::RegularFile(const std::string& path) : descriptor(-1), status(FileStatus::Unreadable)
+RegularFile::RegularFile(const std::string& path) : descriptor(-1), status(FileStatus::Unreadable), openedSize(0)
 {
     // O_NONBLOCK: opening a pipe for reading would otherwise wait for a
     // writer. A regular file reads the same either way.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    take(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+}
+
+RegularFile::RegularFile(int folder, const std::string& name)
+    : descriptor(-1), status(FileStatus::Unreadable), openedSize(0)
+{
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    // O_NOFOLLOW refuses a link with ELOOP: it is no regular file of the folder's own.
+    if (fd < 0 && errno == ELOOP) {
+        status = FileStatus::NotRegular;
+        return;
+    }
+    take(fd);
+}
+
+void RegularFile::take(int fd)
+{
     if (fd < 0) {
         status = errno == ENOENT ? FileStatus::Missing : FileStatus::Unreadable;
         return;
@@ -42,6 +58,7 @@ RegularFile::RegularFile(const std::string& path) : descriptor(-1), status(FileS
     }
     descriptor = fd;
     status = FileStatus::Read;
+    openedSize = static_cast<std::uint64_t>(info.st_size);
 }
 
 RegularFile::~RegularFile()
@@ -62,15 +79,16 @@ long RegularFile::read(char* buffer, std::size_t size)
     }
 }
 
-FileStatus readRegularFile(const std::string& path, std::size_t limit, std::string& bytes)
+namespace {
+
+// Reads the whole open file if it holds at most limit bytes. The size the
+// file claims is not trusted: it may grow while it is read, and files of the
+// kernel's own claim none. One byte past the limit tells a file that is too large.
+FileStatus readWhole(RegularFile& file, std::size_t limit, std::string& bytes)
 {
     bytes.clear();
-    RegularFile file(path);
     if (!file.isOpen())
         return file.getStatus();
-    // The size the file claims is not trusted: it may grow while it is read,
-    // and files of the kernel's own claim none. One byte past the limit tells
-    // a file that is too large.
     std::string content;
     char buffer[16 * 1024];
     for (;;) {
@@ -86,6 +104,20 @@ FileStatus readRegularFile(const std::string& path, std::size_t limit, std::stri
     }
     bytes.swap(content);
     return FileStatus::Read;
+}
+
+}  // namespace
+
+FileStatus readRegularFile(const std::string& path, std::size_t limit, std::string& bytes)
+{
+    RegularFile file(path);
+    return readWhole(file, limit, bytes);
+}
+
+FileStatus readRegularFile(int folder, const std::string& name, std::size_t limit, std::string& bytes)
+{
+    RegularFile file(folder, name);
+    return readWhole(file, limit, bytes);
 }
 
 }  // namespace tovi

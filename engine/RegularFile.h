@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace tovi {
@@ -31,6 +32,9 @@ const char* describe(FileStatus status);
 class RegularFile {
 public:
     explicit RegularFile(const std::string& path);
+    // The file name in the open folder, where a symbolic link is refused
+    // (NotRegular): a folder the game keeps files in takes no link to elsewhere.
+    RegularFile(int folder, const std::string& name);
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
     virtual ~RegularFile();
@@ -38,18 +42,25 @@ public:
     // Read while the file is open, otherwise why it is not.
     FileStatus getStatus() const { return status; }
     bool isOpen() const { return descriptor >= 0; }
+    // The size the file had when it was opened; it may change while it is read.
+    std::uint64_t getSize() const { return openedSize; }
     // Reads up to size bytes: the number read, 0 at the end of the file, -1 on
     // a read error.
     long read(char* buffer, std::size_t size);
 
 private:
+    void take(int fd);
+
     int descriptor;
     FileStatus status;
+    std::uint64_t openedSize;
 };
 
 // Reads the whole regular file at path into bytes if it holds at most limit
 // bytes; never holds more than limit + 1 bytes of it. bytes is left empty
 // unless the result is Read.
 FileStatus readRegularFile(const std::string& path, std::size_t limit, std::string& bytes);
+// The same for the file name in the open folder, never through a symbolic link.
+FileStatus readRegularFile(int folder, const std::string& name, std::size_t limit, std::string& bytes);
 
 }  // namespace tovi

@@ -10,12 +10,6 @@
 
 namespace harness {
 
-namespace {
-// After its last step a game that has not ended is given this long (ten
-// minutes of play) to end by itself, as a game with no input left may.
-constexpr int GraceSteps = 60000;
-}  // namespace
-
 std::string describeResult(std::int32_t score, int level, int lives)
 {
     return "score " + std::to_string(score) + ", level " + std::to_string(level) + ", lives " + std::to_string(lives);
@@ -51,11 +45,13 @@ ReplayCheck checkReplay(const Replay& replay)
     application.setFrameSpacing(std::numeric_limits<std::uint32_t>::max());
     GameRecording& recording = GameRecording::instance();
     recording.watch(replay, "menu", false);
-    const std::uint64_t total = replay.steps();
-    std::uint64_t ran = 0;
-    while (!recording.getResult().ended && ran < total + GraceSteps) {
+    // The game ends at the latest in the step after the replay's last, where
+    // its recording ended; a long pause is skipped, so it may end sooner.
+    const std::uint64_t limit = replay.steps() + 2;
+    check.stepsRun = 0;
+    while (!recording.getResult().ended && check.stepsRun < limit) {
         steps(1);
-        ++ran;
+        ++check.stepsRun;
     }
     // Lets the menu the watch returns to load.
     steps(1);
@@ -64,16 +60,18 @@ ReplayCheck checkReplay(const Replay& replay)
     const GameResult& result = check.replayed;
     if (!result.ended) {
         check.verdict = ReplayCheck::Verdict::Different;
-        check.message = "the game had not ended " + std::to_string(GraceSteps) + " steps after the replay's last";
+        check.message = "the game had not ended a step after the replay's last";
         return check;
     }
-    if (result.score == replay.score && result.level == replay.level && result.lives == replay.lives) {
+    const GameStanding recorded = replay.recordedEnd();
+    if (result.score == recorded.score && result.level == recorded.level && result.lives == recorded.lives) {
         check.verdict = ReplayCheck::Verdict::Same;
         check.message.clear();
         return check;
     }
     check.verdict = ReplayCheck::Verdict::Different;
-    check.message = "recorded " + describeResult(replay.score, replay.level, replay.lives) + ", replayed " +
+    check.message = std::string(replay.cut ? "recorded up to its cut " : "recorded ") +
+        describeResult(recorded.score, recorded.level, recorded.lives) + ", replayed " +
         describeResult(result.score, result.level, result.lives);
     return check;
 }

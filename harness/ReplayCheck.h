@@ -1,6 +1,7 @@
 // Plays a replay headless through the real loop and compares what it gives with what it recorded.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "records/Replay.h"
@@ -10,7 +11,8 @@ namespace harness {
 
 struct ReplayCheck {
     enum class Verdict {
-        // Played to its end with the recorded score, level and lives.
+        // Played to where its recording ended, with the score, level and
+        // lives recorded for that place (the result, or those at its cut).
         Same,
         // Played, but to another result (or not to its end).
         Different,
@@ -22,6 +24,9 @@ struct ReplayCheck {
     std::string message;
     Replay recorded;
     GameResult replayed;
+    // Update steps the check ran: no more than the replay's, and fewer where
+    // a long pause was skipped.
+    std::uint64_t stepsRun = 0;
 };
 
 // The run's levels/ decide: a replay made with other levels is refused.

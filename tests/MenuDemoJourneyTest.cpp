@@ -324,18 +324,16 @@ TEST(MenuDemoJourney, ALostDemoEndsInTheMenuNotTheTable)
                 }
             for (BoardObject* tile : board.tiles)
                 delete tile;
-            ReplayRun wait;
-            wait.count = 300;
-            ReplayRun tap;
-            tap.count = 2;
-            tap.input.pointerX = static_cast<int>(point.x);
-            tap.input.pointerY = static_cast<int>(point.y);
-            tap.input.pointerDown = true;
-            ReplayRun run;
-            run.count = 1000000;
-            run.input.pointerX = tap.input.pointerX;
-            run.input.pointerY = tap.input.pointerY;
-            idle.runs = {wait, tap, run};
+            tovi::InputRecord tap;
+            tap.pointerX = static_cast<int>(point.x);
+            tap.pointerY = static_cast<int>(point.y);
+            tap.pointerDown = true;
+            tovi::InputRecord rest;
+            rest.pointerX = tap.pointerX;
+            rest.pointerY = tap.pointerY;
+            idle.addRun(tovi::InputRecord(), 300);
+            idle.addRun(tap, 2);
+            idle.addRun(rest, MaxRunSteps);
             std::ofstream(DemoPath) << serialiseReplay(idle);
         }
         const std::string scene = j.scene();
@@ -373,7 +371,7 @@ TEST(MenuDemoJourney, AMissingOrBrokenDemoLeavesTheMenuAsItIs)
     Replay otherLevels = shipped;
     otherLevels.levels[1].digest ^= 1;
     Replay noInput = shipped;
-    noInput.runs.clear();
+    noInput.clearRuns();
     std::string otherVersion = shippedText;
     otherVersion.replace(0, otherVersion.find('\n'), "palletto replay 99");
 

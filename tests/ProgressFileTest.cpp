@@ -1,7 +1,9 @@
 // The progress file: what it keeps, how hostile contents read, and that a
 // file the game cannot use is never replaced.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 
 #include "OrdinaryUser.h"
 #include "TempFiles.h"
+#include "records/HighscoreTable.h"
 #include "records/Progress.h"
 
 namespace {
@@ -45,6 +48,8 @@ public:
 private:
     std::filesystem::path previous;
 };
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 }  // namespace
 
@@ -278,4 +283,98 @@ TEST(ProgressFile, AKillDuringASaveLeavesTheOldOrTheNewFile)
         ASSERT_EQ(read.read(path), FileState::Read);
         EXPECT_EQ(read.getReached(), bytes == earlyBytes ? 3 : 25);
     }
+}
+
+// Two games save progress at the same moment, round after round, each a new
+// best of a level of its own: after every round both are in the file. Each
+// save reads, merges and writes in its turn of the save lock.
+TEST(ProgressFile, TwoGamesSavingAtOnceKeepEveryBestResult)
+{
+    constexpr int Rounds = 40;
+    TempDir dir;
+    InDirectory here(dir.path);
+    int go[2][2];
+    int done[2];
+    ASSERT_EQ(pipe(go[0]), 0);
+    ASSERT_EQ(pipe(go[1]), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t games[2];
+    for (int g = 0; g < 2; ++g) {
+        games[g] = fork();
+        ASSERT_GE(games[g], 0);
+        if (games[g] == 0) {
+            // Only its own start signal stays open, so the game ends when the test lets go of it.
+            for (int other : {go[0][1], go[1][1], go[1 - g][0], done[0]})
+                close(other);
+            loadProgress();
+            char round = 0;
+            for (int r = 0; read(go[g][0], &round, 1) == 1; ++r) {
+                recordWin(2 * r + g + 1, result(100 + r, 5, 3));
+                if (write(done[1], "d", 1) != 1)
+                    _exit(2);
+            }
+            _exit(0);
+        }
+    }
+    close(go[0][0]);
+    close(go[1][0]);
+    close(done[1]);
+    int lostRounds = 0;
+    int round = 0;
+    for (; round < Rounds; ++round) {
+        char answer = 0;
+        if (write(go[0][1], "r", 1) != 1 || write(go[1][1], "r", 1) != 1 || read(done[0], &answer, 1) != 1 ||
+            read(done[0], &answer, 1) != 1)
+            break;
+        Progress saved;
+        if (saved.read(Progress::FileName) != FileState::Read || !saved.best(2 * round + 1) ||
+            !saved.best(2 * round + 2))
+            ++lostRounds;
+    }
+    close(go[0][1]);
+    close(go[1][1]);
+    close(done[0]);
+    for (pid_t game : games) {
+        int status = 0;
+        waitpid(game, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(round, Rounds) << "a game stopped answering";
+    EXPECT_EQ(lostRounds, 0) << "rounds in which a best result was lost, of " << Rounds;
+}
+
+// Saves killed halfway leave temporary files; the next save of any of the
+// game's files in the folder removes them, but never the temporary file of a
+// save still under way (here, one held as a save holds its own).
+TEST(ProgressFile, LeftoversOfKilledSavesAreRemovedButNotThoseOfALiveSave)
+{
+    TempDir dir;
+    const std::string path = dir.file(Progress::FileName);
+    Progress progress;
+    progress.reach(5);
+    ASSERT_TRUE(progress.write(path));
+    const std::string dead = path + ".tmp-0badf00d";
+    const std::string live = path + ".tmp-00c0ffee";
+    const std::string table = dir.file("highscores.plh") + ".tmp-12345678";
+    const std::string settings = dir.file("settings") + ".tmp-9abcdef0";
+    const std::string others = dir.file("notes.txt") + ".tmp-12345678";
+    for (const std::string& name : {dead, live, table, settings, others})
+        spit(name, "half a file");
+    const int held = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+    // A save of the high score table clears what a progress save left, and the other way round.
+    HighscoreTable entries;
+    entries.addDefaults();
+    ASSERT_TRUE(entries.write(dir.file("highscores.plh")));
+    EXPECT_FALSE(exists(dead));
+    EXPECT_FALSE(exists(table));
+    EXPECT_FALSE(exists(settings));
+    EXPECT_TRUE(exists(live)) << "a save under way keeps its file";
+    EXPECT_TRUE(exists(others)) << "not a file of the game's";
+
+    ::close(held);
+    ASSERT_TRUE(progress.write(path));
+    EXPECT_FALSE(exists(live)) << "once its save is gone, the file is a leftover";
 }

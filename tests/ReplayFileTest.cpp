@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TempFiles.h"
 #include "records/Replay.h"
@@ -44,6 +46,15 @@ std::string withRuns(const std::string& steps, const std::string& runs)
     return text.substr(0, text.find("steps ")) + steps + runs;
 }
 
+// count runs of an hour, the longest a run may be.
+std::string hourRuns(int count)
+{
+    std::string runs;
+    for (int i = 0; i < count; ++i)
+        runs += std::to_string(MaxRunSteps) + " 000" + std::to_string(i % 2) + " 0 0 -\n";
+    return runs;
+}
+
 std::string parseError(const std::string& text)
 {
     Replay replay;
@@ -57,8 +68,8 @@ std::string parseError(const std::string& text)
 TEST(ReplayFile, WritesRunsOfEqualStepsAndReadsBackEveryField)
 {
     const Replay replay = sample();
-    ASSERT_EQ(replay.runs.size(), 4u) << "equal steps in a row make one run";
-    EXPECT_EQ(replay.runs[0].count, 300u);
+    ASSERT_EQ(replay.getRuns().size(), 4u) << "equal steps in a row make one run";
+    EXPECT_EQ(replay.getRuns()[0].count, 300u);
     EXPECT_EQ(replay.steps(), 304u);
 
     const std::string text = serialiseReplay(replay);
@@ -78,12 +89,28 @@ TEST(ReplayFile, WritesRunsOfEqualStepsAndReadsBackEveryField)
     EXPECT_EQ(read.score, replay.score);
     EXPECT_EQ(read.level, replay.level);
     EXPECT_EQ(read.lives, replay.lives);
-    ASSERT_EQ(read.runs.size(), replay.runs.size());
-    for (std::size_t i = 0; i < read.runs.size(); ++i) {
-        EXPECT_EQ(read.runs[i].count, replay.runs[i].count) << "run " << i;
-        EXPECT_TRUE(read.runs[i].input == replay.runs[i].input) << "run " << i;
+    ASSERT_EQ(read.getRuns().size(), replay.getRuns().size());
+    for (std::size_t i = 0; i < read.getRuns().size(); ++i) {
+        EXPECT_EQ(read.getRuns()[i].count, replay.getRuns()[i].count) << "run " << i;
+        EXPECT_TRUE(read.inputOf(read.getRuns()[i]) == replay.inputOf(replay.getRuns()[i])) << "run " << i;
     }
     EXPECT_EQ(serialiseReplay(read), text);
+
+    // A recording cut short: a file of the version that holds where the game stood at the cut.
+    Replay cut = replay;
+    cut.cut = true;
+    cut.atCut = {1250, 2, 4};
+    cut.level = 7;
+    const std::string cutText = serialiseReplay(cut);
+    EXPECT_EQ(cutText.substr(0, cutText.find('\n')), "palletto replay 2");
+    EXPECT_NE(cutText.find("\nreached 7\nlives 5\ncut 1250 2 4\nsteps 304\n"), std::string::npos) << cutText;
+    Replay cutRead;
+    ASSERT_TRUE(parseReplay(cutText, cutRead, error)) << error;
+    EXPECT_TRUE(cutRead.cut);
+    EXPECT_TRUE(cutRead.recordedEnd() == cut.atCut);
+    EXPECT_EQ(serialiseReplay(cutRead), cutText);
+    EXPECT_FALSE(read.cut);
+    EXPECT_TRUE(read.recordedEnd() == (GameStanding{replay.score, 3, 5}));
 
     // Edited on another system: carriage returns before the line feeds.
     std::string crlf;
@@ -117,14 +144,24 @@ TEST(ReplayFile, BrokenFilesAreRefusedWithTheLineAndTheReason)
     struct Case {
         const char* what;
         std::string text;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {"empty", "", "line 1: the file ends where the \"palletto replay\" line should follow"},
         {"garbage", "\x89PNG\r\n\x1a\n....", "line 1: not a Palletto replay"},
         {"a high score file", "25000=Your mom\n", "line 1: not a Palletto replay"},
-        {"a later version", "palletto replay 2\n" + good.substr(good.find('\n') + 1),
-         "line 1: a replay of version 2, and this game reads version 1"},
+        {"a later version", "palletto replay 3\n" + good.substr(good.find('\n') + 1),
+         "line 1: a replay of version 3, and this game reads versions 1 and 2"},
+        {"a cut replay without its cut", "palletto replay 2\n" + good.substr(good.find('\n') + 1),
+         "line 11: expected the \"cut\" line, found \"steps 304\""},
+        {"a cut in a level it never played",
+         "palletto replay 2\n" + good.substr(good.find('\n') + 1, good.find("steps") - good.find('\n') - 1) +
+             "cut 100 4 5\n",
+         "line 11: a cut line is \"cut\", the score, one of the 3 levels listed"},
+        {"an end before the cut",
+         "palletto replay 2\n" + good.substr(good.find('\n') + 1, good.find("reached") - good.find('\n') - 1) +
+             "reached 2\nlives 5\ncut 100 3 5\n",
+         "line 11: the game cannot end in level 2, before level 3"},
         {"a version that is no number", "palletto replay one\n", "line 1: the version must be a whole number"},
         {"cut in the header", good.substr(0, good.find("levels")), "line 4: the file ends where the \"levels\" line"},
         {"cut in the runs", good.substr(0, runsAt + 4), "line 13: a run is its count"},
@@ -157,8 +194,10 @@ TEST(ReplayFile, BrokenFilesAreRefusedWithTheLineAndTheReason)
         {"more runs than steps", withRuns("steps 2\nruns 3\n", ""), "line 12: the number of runs must be from 0 to"},
         {"absurd run", withRuns("steps 36000000\nruns 1\n", "4294967296 0000 0 0 -\nend\n"),
          "line 13: a run of \"4294967296\" steps"},
-        {"runs longer than any game", withRuns("steps 36000000\nruns 2\n", "36000000 0000 0 0 -\n1 0000 0 0 -\nend\n"),
-         "line 14: the runs last longer than any game can"},
+        {"a run past an hour", withRuns("steps 360001\nruns 1\n", "360001 0000 0 0 -\nend\n"),
+         "line 13: a run of \"360001\" steps: it must be from 1 to 360000"},
+        {"runs longer than any game", withRuns("steps 36000000\nruns 101\n", hourRuns(100) + "1 0000 0 0 -\nend\n"),
+         "line 113: the runs last longer than any game can"},
         {"a zero run", withRuns("steps 1\nruns 1\n", "0 0000 0 0 -\nend\n"), "line 13: a run of \"0\" steps"},
         {"runs that do not add up", withRuns("steps 5\nruns 1\n", "4 0000 0 0 -\nend\n"),
          "line 13: the runs hold 4 steps, not the 5"},
@@ -173,6 +212,8 @@ TEST(ReplayFile, BrokenFilesAreRefusedWithTheLineAndTheReason)
          "line 13: the line is longer than any line of a replay"},
         {"a NUL in a run", withRuns("steps 1\nruns 1\n", std::string("1 0000 0 0 - a\0b\nend\n", 21)),
          "line 13: what was typed"},
+        {"terminal controls in a line", "palletto replay 1\n\x1b[2J\x07" + std::string(100, 'x') + "\n",
+         "line 2: expected the \"seed\" line, found \"\\x1b[2J\\x07" + std::string(35, 'x') + "...\""},
     };
     for (const Case& c : cases) {
         const std::string error = parseError(c.text);
@@ -198,6 +239,62 @@ TEST(ReplayFile, ReadsOnlyARegularFileOfBoundedSize)
     scratch::spit(dir.file("good.txt"), serialiseReplay(sample()));
     ASSERT_TRUE(readReplay(dir.file("good.txt"), replay, error)) << error;
     EXPECT_EQ(replay.steps(), 304u);
+}
+
+// Whatever a file holds, its replay takes at most four times the file's size
+// in memory, read whole or a piece at a time: many short runs, long typed
+// runs, many levels, none at all, and carriage returns that make lines longer.
+TEST(ReplayFile, AReplayInMemoryTakesAtMostFourTimesItsFile)
+{
+    std::vector<std::pair<const char*, Replay>> cases;
+    Replay motion = sample();
+    motion.clearRuns();
+    for (int i = 0; i < 200000; ++i) {
+        tovi::InputRecord input;
+        input.pointerX = i % 10;
+        motion.append(input);
+    }
+    cases.push_back({"a pointer moving in every step", motion});
+    Replay typing = motion;
+    typing.clearRuns();
+    for (int i = 0; i < 20000; ++i) {
+        tovi::InputRecord input;
+        input.typed = std::string(i % 2 ? 1 : MaxTypedBytes, '\x01');
+        typing.append(input);
+    }
+    cases.push_back({"typed characters in every step", typing});
+    Replay levels = sample();
+    levels.levels.clear();
+    for (int number = 1; number <= 100000; ++number)
+        levels.levels.push_back({number, true, 1});
+    cases.push_back({"a hundred thousand levels", levels});
+    Replay empty = sample();
+    empty.clearRuns();
+    empty.name.clear();
+    cases.push_back({"nothing but its first lines", empty});
+
+    scratch::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::string text = serialiseReplay(c.second);
+        for (const bool crlf : {false, true}) {
+            if (crlf) {
+                std::string wide;
+                for (const char byte : text)
+                    wide += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+                text = wide;
+            }
+            Replay parsed;
+            Replay read;
+            std::string error;
+            ASSERT_TRUE(parseReplay(text, parsed, error)) << error;
+            scratch::spit(dir.file("replay.txt"), text);
+            ASSERT_TRUE(readReplay(dir.file("replay.txt"), read, error)) << error;
+            EXPECT_EQ(serialiseReplay(read), serialiseReplay(c.second));
+            EXPECT_LE(parsed.memoryBytes(), 4 * text.size()) << text.size() << " bytes in the file";
+            EXPECT_LE(read.memoryBytes(), 4 * text.size()) << text.size() << " bytes in the file";
+        }
+    }
 }
 
 TEST(ReplayFile, LevelsThatDifferAreNamed)

@@ -20,8 +20,10 @@
 #include "records/KeptReplays.h"
 #include "records/Replay.h"
 #include "rules/Board.h"
+#include "rules/GameState.h"
 #include "rules/LevelFile.h"
 #include "rules/Random.h"
+#include "scenes/Demo.h"
 #include "scenes/GameRecording.h"
 #include "scenes/SceneGame.h"
 #include "scenes/SceneHighscore.h"
@@ -130,10 +132,11 @@ TEST_F(ReplayTest, RecordedGamesPlayBackToTheSameBoardsAndResult)
     bool paused = false;
     bool focus = false;
     bool touched = false;
-    for (const ReplayRun& run : long_.replay.runs) {
-        paused = paused || (run.input.buttons & mask(Button::Start));
-        focus = focus || run.input.focusLost;
-        touched = touched || run.input.pointerDown;
+    for (const ReplayRun& run : long_.replay.getRuns()) {
+        const tovi::InputRecord input = long_.replay.inputOf(run);
+        paused = paused || (input.buttons & mask(Button::Start));
+        focus = focus || input.focusLost;
+        touched = touched || input.pointerDown;
     }
     EXPECT_TRUE(paused && focus && touched) << "every kind of input was recorded";
     const Recorded& quit = games[1];
@@ -335,6 +338,8 @@ TEST(ReplayJourney, AGameOfTheTableIsWatchedFromIt)
     const std::string folder = journey.directory() + "/" + ReplayFolderName;
     int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() == KeptListName)
+            continue;
         Replay replay;
         std::string error;
         ASSERT_TRUE(readReplay(entry.path().string(), replay, error)) << error;
@@ -411,4 +416,272 @@ TEST(ReplayJourney, TheCommandLineWatchesAReplayThenShowsTheTable)
     EXPECT_EQ(watched.score, 0);
     EXPECT_EQ(watched.level, 1);
     EXPECT_EQ(watched.lives, 5);
+}
+
+namespace {
+
+// The first steps of a recorded game as a replay of its own, listing the
+// levels the game had looked for by then. cut marks it as a recording cut
+// short there, standing as at; otherwise it claims its own result as the
+// full one it was recorded with.
+Replay firstSteps(const Replay& full, std::uint64_t steps, int levels, bool cut, const GameStanding& at)
+{
+    Replay part;
+    static_cast<ReplayHeader&>(part) = full;
+    part.levels.resize(static_cast<std::size_t>(levels));
+    part.clearRuns();
+    std::uint64_t left = steps;
+    for (const ReplayRun& run : full.getRuns()) {
+        if (left == 0)
+            break;
+        const std::uint32_t taken = static_cast<std::uint32_t>(std::min<std::uint64_t>(run.count, left));
+        part.addRun(full.inputOf(run), taken);
+        left -= taken;
+    }
+    part.cut = cut;
+    if (cut)
+        part.atCut = at;
+    return part;
+}
+
+GameStanding standingOf(const GameState& state)
+{
+    return GameStanding{state.score, state.levelNumber, Lives - state.lostCount};
+}
+
+// A replay of level 1 of the run folder: count steps of each input in turn.
+Replay scripted(const std::vector<std::pair<tovi::InputRecord, std::uint32_t>>& runs)
+{
+    Replay replay;
+    replay.seed = {5, 6, 7, 8};
+    replay.levels = {digestLevel(1, levelFilePath(1))};
+    replay.level = 1;
+    replay.lives = Lives;
+    for (const auto& run : runs)
+        replay.addRun(run.first, run.second);
+    return replay;
+}
+
+tovi::InputRecord held(std::uint16_t buttons)
+{
+    tovi::InputRecord input;
+    input.buttons = buttons;
+    return input;
+}
+
+}  // namespace
+
+// A replay whose recording ended before its game did (cut short, or a part
+// of a game like the demo) plays to exactly that place and is compared there:
+// it opens no level it did not record, and its result is where the game stood.
+TEST_F(ReplayTest, AReplayEndsWhereItsRecordingEnded)
+{
+    harness::AutoPlayer player;
+    std::uint64_t midLevel1 = 0;
+    std::uint64_t endOfLevel1 = 0;
+    std::uint64_t midLevel2 = 0;
+    GameStanding atMid1;
+    GameStanding atEnd1;
+    GameStanding atMid2;
+    const Recorded game = record([&](int step, SceneGame& scene) {
+        const Replay* recording = GameRecording::instance().getRecording();
+        if (!recording)
+            return;
+        const std::uint64_t recorded = recording->steps();
+        const int level = scene.getState().levelNumber;
+        if (step == 300) {
+            midLevel1 = recorded;
+            atMid1 = standingOf(scene.getState());
+        }
+        // The step that loads level 2 is recorded as its first: level 1 ended a step before.
+        if (level == 2 && endOfLevel1 == 0)
+            endOfLevel1 = recorded - 1;
+        if (level == 2 && midLevel2 == 0 && recorded > endOfLevel1 + 400) {
+            midLevel2 = recorded;
+            atMid2 = standingOf(scene.getState());
+        }
+        if (level == 1 && scene.isEnding())
+            atEnd1 = standingOf(scene.getState());
+        if (level == 1 && step > 20 && step % 20 == 0)
+            tapUrgent(player);
+    });
+    ASSERT_EQ(game.replay.level, 2) << "level 1 won, level 2 lost";
+    ASSERT_GT(midLevel2, endOfLevel1);
+
+    const struct {
+        const char* what;
+        std::uint64_t steps;
+        int levels;
+        bool cut;
+        GameStanding at;
+        std::size_t boards;
+    } cases[] = {
+        {"cut short in level 1", midLevel1, 1, true, atMid1, 0},
+        {"cut short in level 2", midLevel2, 2, true, atMid2, 1},
+        {"ended after level 1 ended, as the demo does", endOfLevel1, 1, false, atEnd1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replay part = firstSteps(game.replay, c.steps, c.levels, c.cut, c.at);
+        if (!c.cut) {
+            part.score = c.at.score;
+            part.level = c.at.level;
+            part.lives = c.at.lives;
+        }
+        Replay read;
+        std::string error;
+        ASSERT_TRUE(parseReplay(serialiseReplay(part), read, error)) << error;
+        const harness::ReplayCheck check = harness::checkReplay(read);
+        EXPECT_EQ(check.verdict, harness::ReplayCheck::Verdict::Same) << check.message;
+        EXPECT_TRUE((GameStanding{check.replayed.score, check.replayed.level, check.replayed.lives}) == c.at);
+        EXPECT_EQ(check.replayed.boards.size(), c.boards) << "no level past the recording was played to its end";
+        EXPECT_EQ(check.stepsRun, c.steps + 1) << "the game ends in the step after the last recorded one";
+    }
+
+    // The same part claiming the whole game's result: the checker says what it played to.
+    const Replay lying = firstSteps(game.replay, midLevel1, 1, false, GameStanding());
+    const harness::ReplayCheck check = harness::checkReplay(lying);
+    EXPECT_EQ(check.verdict, harness::ReplayCheck::Verdict::Different);
+    EXPECT_EQ(check.message,
+              "recorded " + harness::describeResult(game.replay.score, game.replay.level, game.replay.lives) +
+                  ", replayed " + harness::describeResult(atMid1.score, 1, atMid1.lives));
+}
+
+// The shipped demo, a game that ends after level 3's end, checks as recorded:
+// the checker does not go on into level 4.
+TEST(CommittedReplays, TheShippedDemoChecksAsRecorded)
+{
+    harness::openGameRun(false);
+    const harness::ReplayCheck check = harness::checkReplayFile(DemoPath);
+    ASSERT_EQ(check.verdict, harness::ReplayCheck::Verdict::Same) << check.message;
+    EXPECT_EQ(harness::checkedLine(DemoPath, check.replayed),
+              std::string(DemoPath) + ": " + harness::describeResult(check.recorded.score, 3, check.recorded.lives) +
+                  ", as recorded");
+    EXPECT_EQ(check.replayed.boards.size(), 3u);
+}
+
+// Start, then hours of nothing: a file of a few hundred bytes. A run longer
+// than the recorder ever writes is refused before a step is played; within
+// it, a paused game's idle hours are skipped, not played step by step.
+TEST_F(ReplayTest, APausedGameLeftForHoursCostsLittle)
+{
+    const tovi::InputRecord idle;
+    const tovi::InputRecord start = held(mask(Button::Start));
+    const tovi::InputRecord quit = held(mask(Button::X));
+
+    const Replay hostile = scripted({{start, 1}, {idle, 35999958}});
+    scratch::TempDir dir;
+    const std::string text = serialiseReplay(hostile);
+    EXPECT_LT(text.size(), 240u) << text;
+    scratch::spit(dir.file("idle.txt"), text);
+    const harness::ReplayCheck refused = harness::checkReplayFile(dir.file("idle.txt"));
+    EXPECT_EQ(refused.verdict, harness::ReplayCheck::Verdict::Refused);
+    EXPECT_EQ(refused.message.rfind("line 12: a run of \"35999958\" steps: it must be from 1 to 360000", 0), 0u)
+        << refused.message;
+    EXPECT_EQ(refused.stepsRun, 0u);
+
+    // Ten hours paused in the longest runs a file may hold, then quit.
+    std::vector<std::pair<tovi::InputRecord, std::uint32_t>> runs = {{idle, 10}, {start, 4}};
+    for (int hour = 0; hour < 10; ++hour)
+        runs.push_back({idle, MaxRunSteps});
+    runs.push_back({quit, 4});
+    runs.push_back({idle, 200});
+    const Replay paused = scripted(runs);
+    const harness::ReplayCheck check = harness::checkReplay(paused);
+    EXPECT_EQ(check.verdict, harness::ReplayCheck::Verdict::Same) << check.message;
+    EXPECT_EQ(check.replayed.level, 1);
+    EXPECT_LT(check.stepsRun, 1000u) << "of " << paused.steps() << " steps, the paused ones were played";
+}
+
+// The recorder keeps a short pause whole and leaves out what a long one
+// adds: its replay plays to the same end.
+TEST_F(ReplayTest, ALongPauseIsRecordedShortAndPlaysTheSame)
+{
+    harness::AutoPlayer player;
+    int played = 0;
+    const Recorded game = record([&player, &played](int step, SceneGame&) {
+        played = step;
+        if (step == 100)
+            harness::press(mask(Button::Start));
+        else if (step == 3100)
+            harness::press(mask(Button::Start));
+        else if (step > 3200 && step % 20 == 0)
+            tapUrgent(player);
+    });
+    EXPECT_LT(game.replay.steps() + 2400, static_cast<std::uint64_t>(played))
+        << "thirty seconds paused, kept as about five";
+    const harness::ReplayCheck check = harness::checkReplay(game.replay);
+    EXPECT_EQ(check.verdict, harness::ReplayCheck::Verdict::Same) << check.message;
+    EXPECT_EQ(check.replayed.boards, game.result.boards);
+}
+
+// palletto --replay with a paused game of hours: the mark tells how far it
+// has come, the hours are skipped, and a press leaves it at once.
+TEST(ReplayJourney, TheCommandLinesReplayShowsHowFarItIsAndIsLeftAtOnce)
+{
+    const tovi::InputRecord idle;
+    tovi::InputRecord moved;
+    moved.pointerX = 1;
+    std::vector<std::pair<tovi::InputRecord, std::uint32_t>> runs = {{idle, 10}, {held(mask(Button::Start)), 4}};
+    for (const tovi::InputRecord& input : {idle, moved})
+        for (int hour = 0; hour < 5; ++hour)
+            runs.push_back({input, MaxRunSteps});
+    Replay replay;
+    replay.seed = {5, 6, 7, 8};
+    replay.levels = {digestLevel(1, std::string(PALLETTO_RUN_DIR) + "/levels/1.lvl")};
+    replay.level = 1;
+    replay.lives = Lives;
+    for (const auto& run : runs)
+        replay.addRun(run.first, run.second);
+    scratch::TempDir dir;
+    scratch::spit(dir.file("paused.txt"), serialiseReplay(replay));
+
+    std::vector<std::string> marks;
+    std::uint64_t pressedAt = 0;
+    std::uint64_t leftAt = 0;
+    journey::Journey journey(
+        [&](journey::Journey& j) {
+            const std::string scene = j.scene();
+            if (scene == "game" && (j.step() == 300 || j.step() == 700)) {
+                marks.push_back(harness::gameScene().getReplayMark().getText());
+                if (j.step() == 700) {
+                    pressedAt = j.step();
+                    j.press(mask(Button::A));
+                }
+            } else if (scene == "highscore" && leftAt == 0) {
+                leftAt = j.step();
+                j.wait(10);
+                j.press(mask(Button::A));
+            } else if (scene == "menu") {
+                for (int i = 0; i < 5; ++i)
+                    j.press(mask(Button::Down));
+                j.press(mask(Button::B));
+            } else if (scene == "credits") {
+                j.wait(10);
+                j.press(mask(Button::A));
+            }
+        },
+        true);
+    journey.setArguments({"--replay", dir.file("paused.txt")});
+    EXPECT_EQ(journey.run(20000), 0);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].substr(0, 11), "REPLAY 0:02") << marks[0];
+    EXPECT_EQ(marks[1].substr(0, 12), "REPLAY 5:00:") << marks[1] << ": five paused hours skipped in 700 steps";
+    EXPECT_EQ(marks[1].substr(marks[1].size() - 11), " / 10:00:00") << marks[1];
+    // A press reaches the scenes two steps after it begins (harness::hold),
+    // and the step that reads it changes the screen.
+    EXPECT_LE(leftAt - pressedAt, 4u) << "the press left the replay at once";
+
+    // A run no recorder writes ends the program before a window opens.
+    Replay hostile = replay;
+    hostile.clearRuns();
+    hostile.addRun(held(mask(Button::Start)), 1);
+    hostile.addRun(idle, 35999958);
+    scratch::spit(dir.file("idle.txt"), serialiseReplay(hostile));
+    journey::Journey refused([](journey::Journey&) {}, true);
+    refused.setArguments({"--replay", dir.file("idle.txt")});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(refused.run(100), 2);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("a run of \"35999958\" steps"), std::string::npos) << told;
 }

@@ -98,7 +98,7 @@ TEST(Settings, WrittenSettingsReadBackAndTheFoldersAreMade)
 {
     const std::string path = freshFolder() + "/config/palletto/settings";
     const Settings chosen{77, 2, true};
-    ASSERT_TRUE(writeSettings(path, chosen));
+    ASSERT_TRUE(writeSettings(path, chosen, Settings()));
     Settings read;
     std::string warning;
     readSettings(path, read, warning);
@@ -130,3 +130,44 @@ TEST(Settings, AnUnreadableFileWarnsAndIsNeverReplacedByReading)
 }
 
 }  // namespace
+
+// Two copies of the game change different settings: each save writes what
+// its run changed into the file as it is then, so neither undoes the other's.
+// A broken file is written whole from the run's settings.
+TEST(Settings, ASaveKeepsWhatAnotherGameChangedMeanwhile)
+{
+    const std::string path = freshFolder() + "/settings";
+    const Settings start{40, 2, false};
+    ASSERT_TRUE(writeSettings(path, start, Settings()));
+    Settings louder = start;
+    louder.volume = 90;
+    ASSERT_TRUE(writeSettings(path, louder, start));
+    Settings fullscreen = start;
+    fullscreen.fullscreen = true;
+    ASSERT_TRUE(writeSettings(path, fullscreen, start));
+    EXPECT_EQ(fileText(path), "volume=90\nscale=2\nfullscreen=1\n");
+
+    writeFile(path, "volume=loud\n");
+    ASSERT_TRUE(writeSettings(path, fullscreen, start));
+    EXPECT_EQ(fileText(path), "volume=40\nscale=2\nfullscreen=1\n");
+}
+
+// A gamepad file of junk bytes is warned of in one short line of printable
+// text: nothing of it reaches the terminal raw.
+TEST(Settings, AJunkGamepadFileIsWarnedOfInPrintableText)
+{
+    const std::string path = freshFolder() + "/gamepad";
+    std::string junk = "\x1b]0;owned\x07\x1b[2J\r";
+    for (int i = 0; i < 4000; ++i)
+        junk += static_cast<char>(i * 37 % 256 == '\n' ? 'x' : i * 37 % 256);
+    writeFile(path, junk);
+    tovi::PadLayout layout;
+    std::string warning;
+    EXPECT_FALSE(readPadLayout(path, layout, warning));
+    EXPECT_NE(warning.find("Gamepad file " + path + " is broken at line 1: no button called \""), std::string::npos)
+        << warning;
+    EXPECT_LT(warning.size(), path.size() + 250u) << warning;
+    for (const char c : warning)
+        EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_NE(warning.find("\\x1b]0;owned\\x07\\x1b[2j\\x0d"), std::string::npos) << warning;
+}

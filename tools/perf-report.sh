@@ -98,7 +98,12 @@ lines = ["# Performance", "",
          "at rest) and the score line.",
          "- UpdateStep: one update step of play on that board; floor: one bare pass over the same objects that "
          "reads each depth key and moves each crate.",
-         "- UpdateStepCrates/N: one update step of a board of 720 belts with N crates riding; same floor.", "",
+         "- UpdateStepCrates/N: one update step of a board of 720 belts with N crates riding; same floor.",
+         "- OpenTableWithTenLargestReplays: the high score screen loaded and left with ten entries, each with a "
+         "replay of the largest size a recording reaches (16 MiB); targets: under 1 s (wall_ms) and 64 MB (peak_MB, "
+         "the resident memory it adds); floor: reading the table and the first 4 KiB of each replay.",
+         "- ReadTenLargestReplaysWhole: for comparison, those ten replays read whole (what watching one costs, "
+         "ten times); one_over_file is one replay's memory over its file's size (at most 4).", "",
          "| benchmark | ours | floor | ratio | target | verdict |", "|---|---|---|---|---|---|"]
 for name, b in medians.items():
     base = name.split("/")[0]

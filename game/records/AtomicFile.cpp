@@ -14,6 +14,8 @@
 #include <ctime>
 #include <vector>
 
+#include "records/DataFiles.h"
+
 namespace {
 
 bool writeAll(int fd, const std::string& bytes)
@@ -110,12 +112,6 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-// Temporary files are named after their target, ".tmp-" and eight hex
-// digits: a fresh name for every save, so no leftover or planted file is
-// ever reused, and a pattern a holder of the save lock can clear up.
-const char TemporaryMark[] = ".tmp-";
-constexpr std::size_t TemporaryDigits = 8;
-
 std::string freshDigits()
 {
     static std::uint32_t counter = 0;
@@ -126,56 +122,114 @@ std::string freshDigits()
         value = static_cast<std::uint32_t>(now.tv_nsec) ^ (static_cast<std::uint32_t>(::getpid()) << 12);
     }
     value ^= counter++;
-    char digits[TemporaryDigits + 1];
+    char digits[9];
     std::snprintf(digits, sizeof digits, "%08x", value);
     return digits;
 }
 
-// Makes a new, private temporary file beside target. O_EXCL and O_NOFOLLOW:
-// whatever stands at the name, a file or a link, is never opened.
-int makeTemporary(const std::string& target, std::string& name)
+// Whether name in the folder is still the file open as fd.
+bool isNamed(int folder, const std::string& name, int fd)
+{
+    struct stat named;
+    struct stat opened;
+    return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Makes a new, private temporary file for the file saved in the folder (a
+// fresh name for every save, so no leftover or planted file is ever reused).
+// O_EXCL and O_NOFOLLOW: whatever stands at the name, a file or a link, is
+// never opened. The save holds a lock on it for as long as it exists; one
+// that a cleaner removed before the lock was taken is given up for another.
+int makeTemporary(int folder, const std::string& saved, std::string& name)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = target + TemporaryMark + freshDigits();
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
+        name = temporaryName(saved, freshDigits());
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        // Where files cannot be locked no cleaner runs either (SaveLock).
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        if (held && isNamed(folder, name, fd))
             return fd;
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
-bool isTemporaryOf(const std::string& entry, const std::string& base)
+// Fills the temporary file, gives it its mode and flushes it to the disk;
+// closing it lets its lock go. The mode is set before the flush so that it
+// reaches the disk with the content.
+bool completeTemporary(int fd, const std::string& bytes, mode_t mode)
 {
-    const std::string prefix = base + TemporaryMark;
-    if (entry.size() != prefix.size() + TemporaryDigits || entry.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    const bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    return written && closed;
 }
 
-// Removes the names of temporary files of target in the open folder. Only
-// the holder of the save lock calls it: no other save is under way then, so
-// each is a leftover of a save that was killed (or something planted there).
-// unlink removes a link itself, never what it points to.
-void removeLeftovers(int folder, const std::string& target)
+// The rename lives in the directory: without a flush a power cut can still
+// bring back the old name after the save reported success.
+void flushFolder(int folder)
 {
-    const int listing = ::dup(folder);
-    if (listing < 0)
-        return;
-    DIR* dir = ::fdopendir(listing);
-    if (!dir) {
-        ::close(listing);
+    if (folder >= 0)
+        ::fsync(folder);
+}
+
+// Removes the temporary file name in the folder if no save holds it any
+// more: a killed save's leftover, or something planted at such a name. A
+// link is removed itself, never what it points to.
+void removeLeftover(int folder, const std::string& name)
+{
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            ::unlinkat(folder, name.c_str(), 0);
         return;
     }
-    const std::size_t slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::vector<std::string> leftovers;
-    while (const struct dirent* entry = ::readdir(dir))
-        if (isTemporaryOf(entry->d_name, base))
-            leftovers.push_back(entry->d_name);
-    ::closedir(dir);
-    for (const std::string& name : leftovers)
+    // Held while it is removed: a save that just made the file, and takes
+    // its lock only now, finds it gone and makes another.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && isNamed(folder, name, fd))
         ::unlinkat(folder, name.c_str(), 0);
+    ::close(fd);
+}
+
+// Removes the leftovers of the game's saves in the open folder: temporary
+// files of saved (the file the lock was taken for), of the other files the
+// game keeps there, and, in a replays folder of its own (never a link), of
+// the replays and their list. Only the holder of the save lock calls it.
+void removeLeftovers(int folder, const std::string& saved)
+{
+    const int replays = ::openat(folder, ReplayFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (const int at : {folder, replays}) {
+        if (at < 0)
+            continue;
+        const int listing = ::dup(at);
+        DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+        if (!dir) {
+            if (listing >= 0)
+                ::close(listing);
+            continue;
+        }
+        std::vector<std::string> leftovers;
+        while (const struct dirent* entry = ::readdir(dir))
+            if (isGameTemporary(entry->d_name, saved, at == replays))
+                leftovers.push_back(entry->d_name);
+        ::closedir(dir);
+        for (const std::string& name : leftovers)
+            removeLeftover(at, name);
+    }
+    if (replays >= 0)
+        ::close(replays);
+}
+
+std::string baseName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -198,7 +252,7 @@ bool replaceFile(const std::string& path, const std::string& bytes)
         return false;
 
     std::string temporary;
-    const int fd = makeTemporary(target, temporary);
+    const int fd = makeTemporary(AT_FDCWD, target, temporary);
     if (fd < 0) {
         // A folder that does not let us make files: the file itself is the
         // only place the new table can go.
@@ -210,22 +264,35 @@ bool replaceFile(const std::string& path, const std::string& bytes)
         ::unlink(temporary.c_str());
         return rewriteInPlace(target, bytes);
     }
-    // The file stays private until its content is complete; the mode is set
-    // before the flush so that it reaches the disk with the content.
-    const mode_t mode = exists ? (old.st_mode & 07777) : newFileMode();
-    const bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    // The file stays private until its content is complete.
+    if (!completeTemporary(fd, bytes, exists ? (old.st_mode & 07777) : newFileMode()) ||
+        std::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    // The rename itself lives in the directory; without this a power cut can
-    // still bring back the old name after the save reported success.
     const int dir = ::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
+    flushFolder(dir);
+    if (dir >= 0)
         ::close(dir);
+    return true;
+}
+
+bool saveFileAt(int folder, const std::string& name, const std::string& bytes, bool replace)
+{
+    struct stat there;
+    if (!replace && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+        return false;
+    std::string temporary;
+    const int fd = makeTemporary(folder, name, temporary);
+    if (fd < 0)
+        return false;
+    // rename replaces a link itself, never its target.
+    if (!completeTemporary(fd, bytes, newFileMode()) ||
+        ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return false;
     }
+    flushFolder(folder);
     return true;
 }
 
@@ -242,7 +309,7 @@ SaveLock::SaveLock(const std::string& path) : folder(-1)
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             folder = fd;
-            removeLeftovers(folder, target);
+            removeLeftovers(folder, baseName(target));
             return;
         }
         if (errno != EWOULDBLOCK && errno != EINTR)

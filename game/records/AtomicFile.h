@@ -15,13 +15,22 @@
 // failed crash-safe save leaves the old file as it was.
 bool replaceFile(const std::string& path, const std::string& bytes);
 
+// Saves bytes as the file name in the open folder the crash-safe way (mode
+// 666 less the umask). Nothing at name is ever followed: with replace, a file
+// or a link standing there is replaced by the new file; without, the save
+// fails instead (false) and leaves it.
+bool saveFileAt(int folder, const std::string& name, const std::string& bytes, bool replace);
+
 // A save's turn at the file at path: an advisory lock (flock) on the folder
 // that holds the file, so that a save that reads the file anew, merges and
 // writes it cannot interleave with another game's. It waits a moment for
 // another holder; where the folder cannot be locked (no locks on that file
 // system, a folder that cannot be opened, a holder that does not let go) the
-// save goes on without it. While held, the temporary files of saves that were
-// killed halfway are removed.
+// save goes on without it. While held, the temporary files that killed saves
+// left are removed: of any file the game saves in that folder, and in its
+// replays folder. A temporary another game is writing at that moment (one
+// that went on without the lock) is left alone: every save holds a lock on
+// its temporary file (flock) for as long as the file exists.
 class SaveLock {
 public:
     explicit SaveLock(const std::string& path);

@@ -55,6 +55,9 @@ void save()
     if (fileRefused())
         return;
     const std::string path = tovi::Application::instance().getPlatform().dataPath(Progress::FileName);
+    // Read, merged and written in one turn, so that another game's save
+    // cannot fall between the reading and the writing and be lost.
+    SaveLock turn(path);
     Progress onDisk;
     const Progress::FileState state = onDisk.read(path);
     if (state == Progress::FileState::Unreadable) {
@@ -67,7 +70,7 @@ void save()
     runProgress().merge(merged);
     if (state == Progress::FileState::Read && merged == onDisk)
         return;
-    if (merged.write(path))
+    if (replaceFile(path, merged.serialise()))
         tovi::Application::instance().getPlatform().written();
 }
 
@@ -188,7 +191,11 @@ std::string Progress::serialise() const
     return bytes;
 }
 
-bool Progress::write(const std::string& path) const { return replaceFile(path, serialise()); }
+bool Progress::write(const std::string& path) const
+{
+    SaveLock turn(path);
+    return replaceFile(path, serialise());
+}
 
 Progress& runProgress()
 {

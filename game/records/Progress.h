@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "records/DataFiles.h"
+
 // What one level gave when it was won.
 struct LevelResult {
     // Points scored in that level alone.
@@ -25,7 +27,7 @@ enum class PracticeOutcome : int { Quit = 0, Failed = 1, Won = 2, NewBest = 3 };
 
 class Progress {
 public:
-    static constexpr const char* FileName = "progress.txt";
+    static constexpr const char* FileName = ProgressFileName;
     // Highest level number kept; a line with a higher one is skipped.
     static constexpr int MaxLevel = 9999;
     // A progress file of every level there could be stays far below this; a
@@ -59,7 +61,8 @@ public:
     // Adds nothing unless it was read whole.
     FileState read(const std::string& path);
     std::string serialise() const;
-    // Saves the file crash-safe (see replaceFile); false when it was not saved.
+    // Saves the file crash-safe (see replaceFile) in its turn (SaveLock);
+    // false when it was not saved.
     bool write(const std::string& path) const;
 
 private:

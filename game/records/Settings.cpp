@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "Excerpt.h"
 #include "RegularFile.h"
 #include "records/AtomicFile.h"
 #include "records/CommandLine.h"
@@ -91,14 +92,15 @@ void readSettings(const std::string& path, Settings& settings, std::string& warn
     std::string why;
     if (!readSmallFile(path, MaxSettingsBytes, bytes, missing, why)) {
         if (!missing)
-            warning = "Settings file " + path + " " + why + ": using the default settings";
+            warning = "Settings file " + tovi::excerpt(path, tovi::PathExcerptBytes) + " " + why +
+                ": using the default settings";
         return;
     }
     Settings read;
     int badLine = 0;
     if (!parseSettings(bytes, read, badLine)) {
-        warning =
-            "Settings file " + path + " is broken at line " + std::to_string(badLine) + ": using the default settings";
+        warning = "Settings file " + tovi::excerpt(path, tovi::PathExcerptBytes) + " is broken at line " +
+            std::to_string(badLine) + ": using the default settings";
         return;
     }
     settings = read;
@@ -118,18 +120,35 @@ bool readPadLayout(const std::string& path, tovi::PadLayout& layout, std::string
     std::string why;
     if (!readSmallFile(path, MaxSettingsBytes, bytes, missing, why)) {
         if (!missing)
-            warning = "Gamepad file " + path + " " + why + ": using the usual layouts";
+            warning =
+                "Gamepad file " + tovi::excerpt(path, tovi::PathExcerptBytes) + " " + why + ": using the usual layouts";
         return false;
     }
     if (!tovi::parsePadLayout(bytes, layout, why)) {
-        warning = "Gamepad file " + path + " is broken at " + why + ": using the usual layouts";
+        warning = "Gamepad file " + tovi::excerpt(path, tovi::PathExcerptBytes) + " is broken at " + why +
+            ": using the usual layouts";
         return false;
     }
     return true;
 }
 
-bool writeSettings(const std::string& path, const Settings& settings)
+bool writeSettings(const std::string& path, const Settings& settings, const Settings& before)
 {
     makeFolders(path);
-    return replaceFile(path, settingsText(settings));
+    SaveLock turn(path);
+    std::string bytes;
+    Settings merged = settings;
+    int badLine = 0;
+    if (tovi::readRegularFile(path, MaxSettingsBytes, bytes) == tovi::FileStatus::Read &&
+        parseSettings(bytes, merged, badLine)) {
+        if (settings.volume != before.volume)
+            merged.volume = settings.volume;
+        if (settings.scale != before.scale)
+            merged.scale = settings.scale;
+        if (settings.fullscreen != before.fullscreen)
+            merged.fullscreen = settings.fullscreen;
+    } else {
+        merged = settings;
+    }
+    return replaceFile(path, settingsText(merged));
 }

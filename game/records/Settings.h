@@ -26,8 +26,12 @@ void readSettings(const std::string& path, Settings& settings, std::string& warn
 // The text of a settings file: one "name=value" line per setting.
 std::string settingsText(const Settings& settings);
 
-// Saves the settings crash-safe, making the folder when it is missing.
-bool writeSettings(const std::string& path, const Settings& settings);
+// Saves the settings that differ from before (what this run last read or
+// saved) into the file as it is now, crash-safe and in its turn (SaveLock),
+// so that another copy of the game that saved other settings meanwhile keeps
+// them. A missing or broken file is written whole from settings. Makes the
+// folder when it is missing.
+bool writeSettings(const std::string& path, const Settings& settings, const Settings& before);
 
 // Reads the player's own gamepad layout file (tovi::parsePadLayout). False
 // when there is none or it is faulty; warning then says why in one line, or

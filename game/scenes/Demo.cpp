@@ -1,5 +1,7 @@
 #include "scenes/Demo.h"
 
+#include <utility>
+
 #include "RegularFile.h"
 #include "records/Replay.h"
 #include "rules/LevelFile.h"
@@ -28,7 +30,7 @@ bool Demo::start(const std::string& path, const std::string& returnScene, std::s
     if (!running)
         playState = playRandom().getState();
     running = true;
-    GameRecording::instance().watchDemo(replay, returnScene);
+    GameRecording::instance().watchDemo(std::move(replay), returnScene);
     return true;
 }
 

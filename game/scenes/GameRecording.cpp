@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Application.h"
 #include "rules/BoardObject.h"
@@ -70,8 +71,9 @@ std::uint64_t boardHash(const GameState& state)
 // player's own input is still read to stop the watching.
 class GameRecording::Playback : public tovi::InputFeed {
 public:
-    Playback(const Replay& replay, bool stopOnPress_, bool demo_)
-        : cursor(replay), stopOnPress(stopOnPress_), demo(demo_), before(tovi::Application::instance().getInput())
+    Playback(const Replay& replay, bool stopOnPress_, bool demo_, const bool& standing_)
+        : cursor(replay), stopOnPress(stopOnPress_), demo(demo_), standing(standing_),
+          before(tovi::Application::instance().getInput())
     {
     }
 
@@ -84,23 +86,35 @@ public:
         before = record;
         latch = pressed;
         // The player's own input reaches the screen that follows.
-        if (stop || (demo && cursor.atEnd())) {
+        if (stop) {
             GameRecording::instance().stopWatching();
             return;
         }
+        // A paused game left alone for hours costs no more than a short pause.
+        if (standingSteps.isSpent(standing))
+            cursor.skipRepeats(standingSteps.getLast());
         if (!cursor.next(record)) {
-            // Past its last step the game stands still until the watching ends.
+            // The recording ended here: the game scene ends the game in this step.
+            pastEnd = true;
             record = tovi::InputRecord();
+            return;
         }
+        standingSteps.take(standing, record);
     }
+
+    bool isPastEnd() const { return pastEnd; }
+    const ReplayCursor& getCursor() const { return cursor; }
 
 private:
     ReplayCursor cursor;
     bool stopOnPress;
     bool demo;
+    const bool& standing;
+    StandingSteps standingSteps;
     // The player's own input in the last step, to tell a pointer that moved.
     tovi::InputRecord before;
     bool latch = true;
+    bool pastEnd = false;
 };
 
 GameRecording& GameRecording::instance()
@@ -116,6 +130,8 @@ GameRecording::~GameRecording() = default;
 void GameRecording::beginGame()
 {
     result = GameResult();
+    lastLevelEnd = GameStanding();
+    standing = false;
     if (watchingNow) {
         playRandom().setState(watching->seed);
         return;
@@ -124,27 +140,62 @@ void GameRecording::beginGame()
     // seeds it from the clock); its state now is this game's seed.
     recording.reset(new Replay);
     recording->seed = playRandom().getState();
+    levelBytes = 0;
+    standingSteps = StandingSteps();
 }
 
-void GameRecording::noteLevel(int number, const std::string& path)
+bool GameRecording::noteLevel(int number, const std::string& path)
 {
-    if (recording)
+    if (watchingNow) {
+        if (number >= 1 && static_cast<std::size_t>(number) <= watching->levels.size())
+            return true;
+        endGame(lastLevelEnd.score, lastLevelEnd.level, lastLevelEnd.lives);
+        return false;
+    }
+    // A recording cut short lists the levels up to its cut.
+    if (recording && !recording->cut) {
         recording->levels.push_back(digestLevel(number, path));
+        levelBytes += levelLineBytes(recording->levels.back());
+    }
+    return true;
 }
 
-void GameRecording::noteStep(const tovi::InputRecord& input)
+bool GameRecording::hasRoomFor(const tovi::InputRecord& input) const
 {
-    if (!recording)
+    // Room is kept for the lines still to come: the result, the cut, and the
+    // line of a level the game may go on to.
+    return recording->steps() < MaxReplaySteps &&
+        MaxFixedLineBytes + levelBytes + MaxLevelLineBytes + recording->runTextBytesWith(input) <= MaxReplayBytes;
+}
+
+void GameRecording::noteStep(const tovi::InputRecord& input, const GameState& state)
+{
+    if (!recording || recording->cut)
         return;
     tovi::InputRecord step = input;
     step.typed.resize(std::min(step.typed.size(), MaxTypedBytes));
+    if (standingSteps.isSpent(standing) && step == standingSteps.getLast())
+        return;
+    // The file must stay one the game can read: the recording ends here, and
+    // keeps where the game stands, which its input plays to.
+    if (!hasRoomFor(step)) {
+        recording->cut = true;
+        recording->atCut.score = state.score;
+        recording->atCut.level = state.levelNumber;
+        recording->atCut.lives = Lives - state.lostCount;
+        return;
+    }
     recording->append(step);
-    // A game longer than a replay may be is played on, and not kept.
-    if (recording->steps() >= MaxReplaySteps)
-        recording.reset();
+    standingSteps.take(standing, step);
 }
 
-void GameRecording::noteLevelEnd(const GameState& state) { result.boards.push_back(boardHash(state)); }
+void GameRecording::noteLevelEnd(const GameState& state)
+{
+    result.boards.push_back(boardHash(state));
+    lastLevelEnd.score = state.score;
+    lastLevelEnd.level = state.levelNumber;
+    lastLevelEnd.lives = Lives - state.lostCount;
+}
 
 bool GameRecording::endGame(std::int32_t score, int level, int lives)
 {
@@ -166,27 +217,32 @@ bool GameRecording::endGame(std::int32_t score, int level, int lives)
     return false;
 }
 
-void GameRecording::watch(const Replay& replay, const std::string& returnScene, bool stopOnPress, int speed)
+bool GameRecording::isPastRecording() const { return watchingNow && playback && playback->isPastEnd(); }
+
+void GameRecording::watch(Replay replay, const std::string& returnScene, bool stopOnPress, int speed)
 {
-    startWatching(replay, returnScene, stopOnPress, false, speed);
+    startWatching(std::move(replay), returnScene, stopOnPress, false, speed);
 }
 
-void GameRecording::watchDemo(const Replay& replay, const std::string& returnScene)
+void GameRecording::watchDemo(Replay replay, const std::string& returnScene)
 {
-    startWatching(replay, returnScene, true, true, 1);
+    startWatching(std::move(replay), returnScene, true, true, 1);
     MessageQueue::instance().push(Channel::Game, Message::of(GameMessage::Demo));
 }
 
-void GameRecording::startWatching(const Replay& replay, const std::string& returnScene, bool stopOnPress, bool demo,
-                                  int speed)
+std::uint64_t GameRecording::getWatchedPassed() const { return playback ? playback->getCursor().getPassed() : 0; }
+
+void GameRecording::startWatching(Replay replay, const std::string& returnScene, bool stopOnPress, bool demo, int speed)
 {
     recording.reset();
     finished.reset();
-    watching.reset(new Replay(replay));
-    playback.reset(new Playback(*watching, stopOnPress, demo));
+    watching.reset(new Replay(std::move(replay)));
+    standing = false;
+    playback.reset(new Playback(*watching, stopOnPress, demo, standing));
     returnTo = returnScene;
     watchingNow = true;
     result = GameResult();
+    lastLevelEnd = GameStanding();
     tovi::Application::instance().setInputFeed(playback.get());
     tovi::Application::instance().setSpeed(speed);
     MessageQueue& queue = MessageQueue::instance();

@@ -50,15 +50,28 @@ public:
     // The game scene's part. A game starts at level 1 from the menu: the
     // game's generator is seeded afresh (or with the watched replay's seed).
     void beginGame();
-    // The game looked for the level file of that number at path.
-    void noteLevel(int number, const std::string& path);
-    // The input the game scene read in one update step.
-    void noteStep(const tovi::InputRecord& input);
+    // The game looks for the level file of that number at path. False when a
+    // watched replay's recording ended before its game looked for it: the
+    // watched game has then ended too, where the last level ended, and the
+    // level is not to be opened.
+    bool noteLevel(int number, const std::string& path);
+    // The input the game scene reads in one update step, before it acts on
+    // it; state is where the game stands then. A recording that cannot grow
+    // any more (its file would pass MaxReplayBytes, or the game MaxReplaySteps)
+    // is cut here and keeps state; the game goes on unrecorded.
+    void noteStep(const tovi::InputRecord& input, const GameState& state);
+    // Whether the game stands still after an update: paused, and not ending.
+    // Then a long run of one input changes nothing, and past MaxStandingSteps
+    // it is left out of a recording and skipped in a replay.
+    void noteStanding(bool standing_) { standing = standing_; }
     // A level ended (won, lost, quit, or its file missing) with this board.
     void noteLevelEnd(const GameState& state);
     // The game is over: its result. True when it was a watched replay, whose
     // return scene then follows; otherwise the game goes to the table.
     bool endGame(std::int32_t score, int level, int lives);
+    // A watched replay has no input left for this step: its recording ended,
+    // and the game scene ends the watched game where it stands (endGame).
+    bool isPastRecording() const;
 
     // The game being recorded now, before it has ended; null when none is.
     const Replay* getRecording() const { return recording.get(); }
@@ -73,23 +86,34 @@ public:
     // follows its end, or a press of the player's. stopOnPress false plays
     // it to its end whatever the player does (the headless check).
     // speed: update steps run that many times as often while it plays.
-    void watch(const Replay& replay, const std::string& returnScene, bool stopOnPress, int speed = 1);
+    void watch(Replay replay, const std::string& returnScene, bool stopOnPress, int speed = 1);
     // Watches the menu's demo, a part of a game, as watch does with a press
     // ending it; besides, anything the player does ends it (a move of the
-    // pointer too, see playerActed), and so does the replay's last step: past
-    // it the game would go on without input. The game scene is told it shows
-    // the demo (GameMessage::Demo).
-    void watchDemo(const Replay& replay, const std::string& returnScene);
+    // pointer too, see playerActed). The game scene is told it shows the
+    // demo (GameMessage::Demo).
+    void watchDemo(Replay replay, const std::string& returnScene);
     bool isWatching() const { return watchingNow; }
+    // The watched replay's steps played (or skipped) so far, and in all.
+    std::uint64_t getWatchedPassed() const;
+    std::uint64_t getWatchedSteps() const { return watching ? watching->steps() : 0; }
     // Ends the watching at once; the return scene follows.
     void stopWatching();
 
 private:
     GameRecording();
     class Playback;
-    void startWatching(const Replay& replay, const std::string& returnScene, bool stopOnPress, bool demo, int speed);
+    void startWatching(Replay replay, const std::string& returnScene, bool stopOnPress, bool demo, int speed);
+    // Whether the recording has room for one more step of input.
+    bool hasRoomFor(const tovi::InputRecord& input) const;
 
     std::unique_ptr<Replay> recording;
+    // Bytes of the recording's level lines.
+    std::size_t levelBytes = 0;
+    // The recording's steps of one input while the game stood still.
+    StandingSteps standingSteps;
+    bool standing = false;
+    // Where the game stood when its last level ended.
+    GameStanding lastLevelEnd;
     std::unique_ptr<Replay> finished;
     std::unique_ptr<Replay> watching;
     std::unique_ptr<Playback> playback;

@@ -1,6 +1,8 @@
 #include "scenes/SceneGame.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "Application.h"
@@ -27,6 +29,11 @@ constexpr int QuitWait = 50;
 constexpr float OverlayGlide = 0.125f;
 constexpr float ClickSpeed = 0.5f;
 constexpr int ClickFrames = 10;
+// Where a watched replay's mark stands: the top left corner, clear of the pause button.
+constexpr int ReplayMarkLeft = 4;
+constexpr int ReplayMarkTop = 4;
+// A replay's steps are the game's, 100 a second whatever the speed it is watched at.
+constexpr std::uint64_t StepsPerSecond = 100;
 const char* const MusicName = "game";
 
 int stepsOf(float seconds) { return static_cast<int>(seconds * tovi::Application::instance().getUpdateRate()); }
@@ -44,6 +51,20 @@ float halfWidth(const tovi::Sprite& sprite)
 
 // The one game scene, registered as "game" before main runs and never destroyed.
 SceneGame* gameScene = new SceneGame();
+// Steps of play as the time they take: "M:SS", or "H:MM:SS" from an hour on.
+std::string playTime(std::uint64_t steps)
+{
+    const std::uint64_t seconds = steps / StepsPerSecond;
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%llu:%02u:%02u", static_cast<unsigned long long>(seconds / 3600),
+                      static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60));
+    else
+        std::snprintf(text, sizeof text, "%u:%02u", static_cast<unsigned>(seconds / 60),
+                      static_cast<unsigned>(seconds % 60));
+    return text;
+}
+
 }  // namespace
 
 SceneGame::SceneGame()
@@ -93,16 +114,19 @@ void SceneGame::load()
     GameRecording& recording = GameRecording::instance();
     if (!practice && state.levelNumber == 1 && state.score == 0)
         recording.beginGame();
-    if (!practice)
-        recording.noteLevel(state.levelNumber, path);
+    recording.noteStanding(false);
+    // A watched replay whose recording ended before its game looked for this
+    // level has ended the watched game: the level is not opened.
+    const bool recorded = practice || recording.noteLevel(state.levelNumber, path);
 
     LevelData fresh;
-    loadLevelFile(fresh, path);
+    if (recorded)
+        loadLevelFile(fresh, path);
     state.level = fresh;
-    if (state.level.tiles.empty()) {
+    if (recorded && state.level.tiles.empty()) {
         // No such level: the game is over, and the switch is handled in this same message drain.
         leave(PracticeOutcome::Quit);
-    } else if (!practice && !recording.isWatching()) {
+    } else if (recorded && !practice && !recording.isWatching()) {
         // A watched replay opens no level to the player.
         reachLevel(state.levelNumber);
     }
@@ -172,10 +196,8 @@ void SceneGame::load()
     scoreText.setPosition(ScoreLeft, height - ScoreRise);
     state.scoreEnd = scoreText.getPosition() + tovi::Vector2f(static_cast<float>(scoreText.getWidth()), 0.0f);
 
-    // A watched game must never pass for live play.
-    watched = demo || recording.isWatching();
-    watchMark.setText(demo ? "DEMO" : "REPLAY");
-    watchMark.setPosition(static_cast<float>((application.getWidth() - watchMark.getWidth()) / 2), 5.0f);
+    // A watched game must never pass for live play: the demo and a replay carry a mark.
+    demoMark.setPosition(static_cast<float>((application.getWidth() - demoMark.getWidth()) / 2), 5.0f);
 
     if (!demo)
         ResourceManager::instance().getMusic(MusicName).play();
@@ -191,8 +213,14 @@ void SceneGame::unload()
 
 void SceneGame::update()
 {
+    GameRecording& recording = GameRecording::instance();
+    // A watched replay ends where its recording ended, with the game as it stands.
+    if (recording.isPastRecording()) {
+        recording.endGame(state.score, state.levelNumber, Lives - state.lostCount);
+        return;
+    }
     if (!practice)
-        GameRecording::instance().noteStep(tovi::Application::instance().getInput());
+        recording.noteStep(tovi::Application::instance().getInput(), state);
     if (isLevelFailed(state) && !isEnding())
         beginEnding(Outcome::Failed);
 
@@ -232,9 +260,10 @@ void SceneGame::update()
         result.score = state.score - startScore;
         result.crates = state.deliveredCount;
         result.lives = Lives - state.lostCount;
-        newBest = !GameRecording::instance().isWatching() && recordWin(state.levelNumber, result);
+        newBest = !recording.isWatching() && recordWin(state.levelNumber, result);
         beginEnding(Outcome::Won);
     }
+    recording.noteStanding(paused && !isEnding());
 }
 
 void SceneGame::playCues()
@@ -482,6 +511,14 @@ void SceneGame::draw()
 
     setScoreText();
     scoreText.draw();
-    if (watched)
-        watchMark.draw();
+    if (demo) {
+        demoMark.draw();
+    } else if (GameRecording::instance().isWatching()) {
+        // A replay can be hours long, and skips what changes nothing: the mark shows how far it has come.
+        const GameRecording& recording = GameRecording::instance();
+        replayMark.setText("REPLAY " + playTime(recording.getWatchedPassed()) + " / " +
+                           playTime(recording.getWatchedSteps()));
+        replayMark.setPosition(static_cast<float>(ReplayMarkLeft), static_cast<float>(ReplayMarkTop));
+        replayMark.draw();
+    }
 }

@@ -37,10 +37,11 @@ public:
     // What the HUD and the board show; read by the automated player and the tools.
     const GameState& getState() const { return state; }
     const Text& getScoreText() const { return scoreText; }
-    // "DEMO" over the menu's demo, "REPLAY" over any other game watched from
-    // its recording; drawn while isWatched.
-    const Text& getWatchMark() const { return watchMark; }
-    bool isWatched() const { return watched; }
+    // "DEMO", drawn over the game while it is the menu's demo.
+    const Text& getDemoMark() const { return demoMark; }
+    // "REPLAY" and how much of it has played, drawn over a watched replay
+    // (the demo shows its own mark instead).
+    const Text& getReplayMark() const { return replayMark; }
     bool isPaused() const { return paused; }
     bool isEnding() const { return endPhase != EndPhase::Playing; }
     bool isWon() const { return outcome == Outcome::Won; }
@@ -103,8 +104,8 @@ private:
     tovi::Sound pointSound;
     tovi::Sound lifeSound;
     Text scoreText{" ", 0.0f, 0.0f, Small};
-    Text watchMark{"DEMO", 0.0f, 0.0f, Large};
-    bool watched = false;
+    Text demoMark{"DEMO", 0.0f, 0.0f, Large};
+    Text replayMark{" ", 0.0f, 0.0f, Small};
     bool touchLatch;
     bool startLatch;
     bool actionLatch;

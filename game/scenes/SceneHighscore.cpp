@@ -1,6 +1,7 @@
 #include "scenes/SceneHighscore.h"
 
 #include <map>
+#include <utility>
 
 #include "Application.h"
 #include "Platform.h"
@@ -130,25 +131,23 @@ void SceneHighscore::load()
 
 void SceneHighscore::findWatchable()
 {
-    replays = findReplays(table, replayFolder());
-    // Each level file is read once, however many replays name it.
+    // Only the lines before each replay's runs are read here; a replay is
+    // read whole when it is chosen. Each level file is read once, however
+    // many replays name it.
     std::map<int, LevelDigest> installed;
-    for (std::string& path : replays) {
-        Replay replay;
-        std::string error;
-        if (path.empty() || !readReplay(path, replay, error)) {
-            path.clear();
-            continue;
-        }
-        for (const LevelDigest& level : replay.levels) {
-            auto found = installed.find(level.number);
-            if (found == installed.end())
-                found = installed.emplace(level.number, digestLevel(level.number, levelFilePath(level.number))).first;
-            if (found->second != level) {
-                path.clear();
+    replays.clear();
+    for (const FoundReplay& found : findReplays(table, replayFolder())) {
+        std::string path = found.path;
+        for (const LevelDigest& level : found.header.levels) {
+            if (path.empty())
                 break;
-            }
+            auto known = installed.find(level.number);
+            if (known == installed.end())
+                known = installed.emplace(level.number, digestLevel(level.number, levelFilePath(level.number))).first;
+            if (known->second != level)
+                path.clear();
         }
+        replays.push_back(path);
     }
 }
 
@@ -179,7 +178,7 @@ bool SceneHighscore::watchRow(int row)
     if (!readReplay(replays[static_cast<std::size_t>(row)], replay, error))
         return false;
     click.play();
-    GameRecording::instance().watch(replay, "highscore", true);
+    GameRecording::instance().watch(std::move(replay), "highscore", true);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Scene.h"
 #include "Sound.h"
 #include "Sprite.h"
+#include "records/DataFiles.h"
 #include "records/HighscoreTable.h"
 #include "records/Replay.h"
 #include "view/Keyboard.h"
@@ -15,7 +16,7 @@
 
 class SceneHighscore : public tovi::Scene {
 public:
-    static constexpr const char* FileName = "highscores.plh";
+    static constexpr const char* FileName = HighscoreFileName;
     static constexpr int NameLength = 14;
     // Where the name column starts; each name ends before its score.
     static constexpr int NameX = 60;

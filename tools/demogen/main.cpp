@@ -97,6 +97,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s: levels 1 to %d, score %d, %zu runs over %llu steps\n", argv[1], LastLevel, replay.score,
-                replay.runs.size(), static_cast<unsigned long long>(replay.steps()));
+                replay.getRuns().size(), static_cast<unsigned long long>(replay.steps()));
     return 0;
 }

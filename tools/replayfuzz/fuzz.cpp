@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         return 0;
     }
     require(replay.steps() <= MaxReplaySteps, "more steps than a game can last");
+    require(replay.memoryBytes() <= 4 * size, "a replay that takes more than four times its file in memory");
     const std::string saved = serialiseReplay(replay);
     Replay again;
     require(parseReplay(saved, again, error), "a replay's own text was refused");

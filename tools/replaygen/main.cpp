@@ -167,7 +167,7 @@ int main(int argc, char** argv)
         const GameResult& result = GameRecording::instance().getResult();
         expected += harness::checkedLine(game.file, result) + "\n" + harness::boardsLine(game.file, result) + "\n";
         std::printf("%s: %s, %zu runs over %llu steps\n", game.file.c_str(),
-                    harness::describeResult(result.score, result.level, result.lives).c_str(), replay->runs.size(),
+                    harness::describeResult(result.score, result.level, result.lives).c_str(), replay->getRuns().size(),
                     static_cast<unsigned long long>(replay->steps()));
     }
     if (!writeFile(dir + "/expected.txt", expected))
