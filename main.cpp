@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "Application.h"
-#include "CommandLine.h"
-#include "GameRecording.h"
-#include "LevelFile.h"
 #include "Platform.h"
-#include "Random.h"
-#include "Settings.h"
 #include "Version.h"
+#include "records/CommandLine.h"
+#include "records/Settings.h"
+#include "rules/LevelFile.h"
+#include "rules/Random.h"
+#include "scenes/GameRecording.h"
 
 int main(int argc, char** argv)
 {

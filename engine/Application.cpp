@@ -78,11 +78,7 @@ void Application::close()
     window.close();
 }
 
-void Application::run()
-{
-    if (startLoop())
-        platform->hostLoop(*this);
-}
+void Application::run() { platform->hostLoop(*this); }
 
 void Application::setPlatform(Platform& platform_)
 {

@@ -31,8 +31,9 @@ public:
     bool init(int width_, int height_, int bitsPerPixel_, const std::string& caption_);
     void run();
 
-    // run() is startLoop() followed by runPass() until it returns false, with
-    // the platform's rest between passes (Platform::hostLoop). The split lets a host
+    // run() hands the loop to the platform (Platform::hostLoop): startLoop()
+    // followed by runPass() until it returns false, with the platform's rest
+    // between passes. The split lets a host
     // that owns the loop (a browser, a test) drive the passes.
     bool startLoop();
     // The update steps that are due, then a frame if a step ran since the last

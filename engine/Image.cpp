@@ -16,7 +16,7 @@ Image::~Image() { release(); }
 
 void Image::release()
 {
-    ++changes;
+    changed();
     if (surface) {
         SDL_FreeSurface(surface);
         surface = nullptr;
@@ -29,6 +29,7 @@ bool Image::load(const std::string& path, bool keepAlpha)
     SDL_Surface* decoded = IMG_Load(path.c_str());
     if (!decoded)
         return false;
+    changed();
     if (keepAlpha) {
         surface = decoded;
         return true;
@@ -41,7 +42,7 @@ bool Image::copy(SDL_Surface* source, const Rect& area)
 {
     if (!source || area.isEmpty())
         return false;
-    ++changes;
+    changed();
     if (!surface || surface->w != area.w || surface->h != area.h ||
         surface->format->BitsPerPixel != source->format->BitsPerPixel) {
         release();
@@ -89,7 +90,15 @@ bool Image::shrink(const Image& source, int factor)
                                    format->Rmask, format->Gmask, format->Bmask, format->Amask);
     if (!surface)
         return false;
+    // Pixels are read and written only between a lock and its unlock: the
+    // browser's SDL keeps every picture in a canvas, copies the canvas into
+    // memory at the lock and the memory back at the unlock.
     if (SDL_LockSurface(from) != 0) {
+        release();
+        return false;
+    }
+    if (SDL_LockSurface(surface) != 0) {
+        SDL_UnlockSurface(from);
         release();
         return false;
     }
@@ -111,7 +120,9 @@ bool Image::shrink(const Image& source, int factor)
             setPixel(surface, x, y, mean | format->Amask);
         }
     }
+    SDL_UnlockSurface(surface);
     SDL_UnlockSurface(from);
+    changed();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // One picture: decoded and colour-keyed in the screen's format, decoded with its alpha, or a copy of the screen.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct SDL_Surface;
@@ -11,10 +12,10 @@ struct Rect;
 
 class Image {
 public:
-    Image() : surface(nullptr) {}
+    Image() : surface(nullptr), version(0) {}
     // Only empty images are copied (the catalogue creates its entries that way);
     // a copy never shares or steals a picture.
-    Image(const Image&) : surface(nullptr) {}
+    Image(const Image&) : surface(nullptr), version(0) {}
     Image& operator=(const Image&) = delete;
     virtual ~Image();
 
@@ -30,14 +31,17 @@ public:
     int getWidth() const;
     int getHeight() const;
     SDL_Surface* getSurface() const { return surface; }
-    // Grows whenever the pixels of any image change (loaded, copied, freed):
-    // the same draws of the same images make the same picture while it stays.
-    static std::uint64_t changeCount() { return changes; }
+    // Changes whenever this image's pixels change (loaded, copied, shrunk,
+    // freed), to a number no image held before: the same draws of the same
+    // pictures at the same versions make the same frame.
+    std::uint64_t getVersion() const { return version; }
 
 private:
     void release();
+    void changed() { version = ++changes; }
 
     SDL_Surface* surface;
+    std::uint64_t version;
     static std::uint64_t changes;
 };
 

@@ -84,7 +84,7 @@ constexpr ButtonMapping DiagonalTable[] = {
 Input::Input()
     : platform(&buildPlatform()), buttons(0), open_(false), pressedInDrain(false), releasePending(false), heldKeys(0),
       tappedKeyButtons(0), joystickPresses(0), textEntry(false), gamepadUsed(false), ownPadLayout(false),
-      tappedPadButtons(0)
+      tappedPadButtons(0), padsLooked(false)
 {
 }
 
@@ -95,7 +95,9 @@ void Input::open(Platform& platform_)
     platform = &platform_;
     open_ = true;
     buttons = 0;
-    openJoysticks();
+    padsLooked = false;
+    if (platform->padsMayBePresent())
+        openJoysticks();
 }
 
 void Input::close()
@@ -260,6 +262,7 @@ bool Input::isJoystickButtonDown(int button) const
 
 void Input::openJoysticks()
 {
+    padsLooked = true;
     const int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
         SDL_Joystick* opened = SDL_JoystickOpen(i);
@@ -284,7 +287,10 @@ void Input::watchJoysticks(std::uint64_t step)
     // Every two seconds at 100 steps a second: reading the list costs a
     // scan of the input devices, which a player never notices at this rate.
     constexpr std::uint64_t RescanSteps = 200;
-    if (!open_ || !joysticks.empty() || step % RescanSteps != 0 || isHandheld())
+    if (!open_ || !joysticks.empty() || isHandheld() || !platform->padsMayBePresent())
+        return;
+    // The first step after a pad may have come looks at once.
+    if (padsLooked && step % RescanSteps != 0)
         return;
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0)

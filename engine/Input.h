@@ -63,7 +63,8 @@ public:
     void setPadLayout(const PadLayout& layout);
     // Called once per update step. While no joystick is open, SDL's joystick
     // list is read afresh now and then, so that a pad plugged in after the
-    // start is found (SDL 1.2 says nothing when one is plugged in).
+    // start is found (SDL 1.2 says nothing when one is plugged in), and at
+    // once when the platform first says a pad may be present.
     void watchJoysticks(std::uint64_t step);
     int getJoystickCount() const { return static_cast<int>(joysticks.size()); }
 
@@ -114,6 +115,8 @@ private:
     bool ownPadLayout;
     PadLayout padLayout;
     std::uint16_t tappedPadButtons;
+    // Whether the list of pads was read since the input opened.
+    bool padsLooked;
 };
 
 }  // namespace tovi

@@ -10,6 +10,7 @@ namespace tovi {
 
 Music* Music::current = nullptr;
 Music* Music::waiting = nullptr;
+Music* Music::wanted = nullptr;
 
 Music::~Music()
 {
@@ -18,6 +19,8 @@ Music::~Music()
         current = nullptr;
     if (waiting == this)
         waiting = nullptr;
+    if (wanted == this)
+        wanted = nullptr;
     if (music)
         Mix_FreeMusic(music);
 }
@@ -29,13 +32,18 @@ bool Music::load(const std::string& path)
         music = nullptr;
     }
     music = Mix_LoadMUS(path.c_str());
+    if (music && wanted == this)
+        play();
     return music != nullptr;
 }
 
 void Music::play()
 {
-    if (!music)
+    if (!music) {
+        wanted = this;
         return;
+    }
+    wanted = nullptr;
     current = this;
     // Waiting for the loop rather than halting the old track lets it fade out
     // to the end: the old track never stops short.
@@ -49,6 +57,8 @@ void Music::play()
 
 void Music::stop()
 {
+    if (wanted == this)
+        wanted = nullptr;
     if (current != this)
         return;
     // A track that is still waiting never sounded: it just stays silent.

@@ -20,11 +20,15 @@ public:
     bool getLoop() const { return loop; }
     // Fades the track in. While another track still fades out the track waits,
     // current already, and the main loop starts it once that fade has ended.
+    // A track not loaded (yet: a browser fetches the music after the first
+    // picture) is wanted instead, and starts when it loads unless another
+    // track was played or it was stopped meanwhile.
     void play();
     void stop();
     bool isCurrent() const { return current == this; }
     bool isLoaded() const { return music != nullptr; }
     bool isWaiting() const { return waiting == this; }
+    bool isWanted() const { return wanted == this; }
 
     // The track most recently started with play(); never cleared.
     static Music* getCurrent() { return current; }
@@ -41,6 +45,7 @@ private:
 
     static Music* current;
     static Music* waiting;
+    static Music* wanted;
 };
 
 }  // namespace tovi

@@ -73,6 +73,8 @@ public:
 
     void hostLoop(Application& application) override
     {
+        if (!application.startLoop())
+            return;
         while (application.runPass()) {
             const std::uint32_t rest = application.getRestTime();
             if (rest > 0)
@@ -145,5 +147,7 @@ bool copyPicture(SDL_Surface* source, const Rect& area, SDL_Surface* picture)
 }
 
 bool musicFadingOut() { return Mix_FadingMusic() == MIX_FADING_OUT; }
+
+std::string soundFile(const std::string& path) { return path; }
 
 }  // namespace tovi

@@ -22,7 +22,7 @@ bool isHandheld();
 // The engine reaches the machine only through this. The build picks one
 // implementation (CMake): engine/NativePlatform.cpp natively (desktop and
 // handheld), engine/BrowserPlatform.cpp under emscripten. Tests and tools
-// give the application their own (tests/support: a scripted clock, scripted
+// give the application their own (harness/: a scripted clock, scripted
 // buttons) with Application::setPlatform.
 class Platform {
 public:
@@ -39,6 +39,10 @@ public:
     // when none is left.
     virtual void stepBegins() {}
     virtual bool pollEvent(SDL_Event& event) = 0;
+    // Whether a pad may be plugged in: natively always; a browser knows of
+    // none until the page hears that one was connected, and reading its
+    // list of pads would set it polling them.
+    virtual bool padsMayBePresent() { return true; }
     // Whether a button of the handheld's own joystick (joystick 0, open, or
     // none on a machine without one) is held now, by its SDL number.
     virtual bool isJoystickButtonDown(_SDL_Joystick* joystick, int button) = 0;
@@ -55,10 +59,12 @@ public:
     // reached the disk; a browser copies its folder into the page's database.
     virtual void written() = 0;
 
-    // The loop's host. Runs the passes of a started loop until it quits:
+    // The loop's host. Starts the loop (Application::startLoop) and runs its
+    // passes until it quits:
     // natively here, resting between passes for as long as the loop has
     // nothing to do; a browser page must get control back after every pass,
-    // so there the page calls one pass per display frame and this returns.
+    // so there the page loads the media a little at a time, then calls the
+    // passes on its display frames, and this returns at once.
     virtual void hostLoop(Application& application) = 0;
     // Shortest time between two frames, in milliseconds. SDL 1.2 cannot tell
     // the display's refresh rate, so natively it is taken as 60 a second; a
@@ -87,5 +93,9 @@ SDL_Surface* screenPicture(SDL_Surface* decoded);
 bool copyPicture(SDL_Surface* source, const Rect& area, SDL_Surface* picture);
 // Whether the music is fading out now, so that a start would wait for it.
 bool musicFadingOut();
+// The file a sound or track of media/ (a WAV file) is played from: natively
+// the WAV itself; in a browser its Ogg Vorbis copy in media/web/, a tenth of
+// the download (tools/soundgen makes both).
+std::string soundFile(const std::string& path);
 
 }  // namespace tovi

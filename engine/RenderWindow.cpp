@@ -41,7 +41,8 @@ void blitSprite(const Sprite& sprite, SDL_Surface* target, const Rect* clip, Fra
     SDL_Rect destination = toSdl(place);
     if (!clip) {
         if (record)
-            record->add({image->getSurface(), Rect(0, 0, image->getWidth(), image->getHeight()), place, 0});
+            record->add({image->getSurface(), image->getVersion(), Rect(0, 0, image->getWidth(), image->getHeight()),
+                         place, 0});
         else
             SDL_BlitSurface(image->getSurface(), nullptr, target, &destination);
         return;
@@ -50,7 +51,7 @@ void blitSprite(const Sprite& sprite, SDL_Surface* target, const Rect* clip, Fra
     // rectangle on the screen, which the browser's SDL does not honour.
     const Rect partOfPicture(shown.x - place.x, shown.y - place.y, shown.w, shown.h);
     if (record) {
-        record->add({image->getSurface(), partOfPicture, shown, 0});
+        record->add({image->getSurface(), image->getVersion(), partOfPicture, shown, 0});
         return;
     }
     SDL_Rect part = toSdl(partOfPicture);
@@ -288,7 +289,7 @@ void RenderWindow::clear(int red, int green, int blue)
     const Uint32 colour = SDL_MapRGB(screen->format, static_cast<Uint8>(red & 0xFF), static_cast<Uint8>(green & 0xFF),
                                      static_cast<Uint8>(blue & 0xFF));
     if (recordsFrames)
-        frames.add({nullptr, Rect(), Rect(0, 0, screen->w, screen->h), colour});
+        frames.add({nullptr, 0, Rect(), Rect(0, 0, screen->w, screen->h), colour});
     else
         SDL_FillRect(screen, nullptr, colour);
 }
@@ -307,10 +308,15 @@ void RenderWindow::fill(const Rect& area, int red, int green, int blue)
 {
     if (!screen || area.isEmpty())
         return;
+    const Uint32 colour =
+        SDL_MapRGB(screen->format, static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue));
+    // Kept in order with the pictures where the draws wait for the flip.
+    if (recordsFrames) {
+        frames.add({nullptr, 0, Rect(), area, colour});
+        return;
+    }
     SDL_Rect place = toSdl(area);
-    SDL_FillRect(
-        screen, &place,
-        SDL_MapRGB(screen->format, static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue)));
+    SDL_FillRect(screen, &place, colour);
 }
 
 bool RenderWindow::capture(Image& picture) const
@@ -333,7 +339,7 @@ void RenderWindow::flip()
     if (!screen)
         return;
     if (recordsFrames) {
-        if (frames.finish(Image::changeCount(), [this](const FrameRecord::Draw& draw) { playDraw(screen, draw); }))
+        if (frames.finish(screen->w, screen->h, [this](const FrameRecord::Draw& draw) { playDraw(screen, draw); }))
             ++changedFrames;
         return;
     }

@@ -61,7 +61,8 @@ public:
     // Shows the frame drawn. Where the display converts every pixel sent,
     // only the parts changed since the last frame are sent; where every draw
     // repaints the display (a browser's canvas), the draws are kept until the
-    // flip and sent only when they differ from the last frame's.
+    // flip and only those parts of them are sent where they differ from the
+    // last frame's.
     void flip();
     // The number of flips so far that changed what the display shows.
     std::uint64_t getChangedFrames() const { return changedFrames; }

@@ -1,7 +1,19 @@
 #include "ResourceManager.h"
 
+#include <sys/stat.h>
+
+#include "Platform.h"
+
 namespace {
 const char* const Dummy = "dummy";
+
+// Whether there is a file to load: a missing one is left alone rather than
+// handed to the sound library, which complains about it.
+bool fileThere(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 const ResourceManager::Catalogue*& givenCatalogue()
 {
@@ -28,26 +40,75 @@ const ResourceManager::Catalogue& ResourceManager::getCatalogue()
     return givenCatalogue() ? *givenCatalogue() : none;
 }
 
+namespace {
+ResourceManager*& theManager()
+{
+    static ResourceManager* manager = nullptr;
+    return manager;
+}
+}  // namespace
+
 ResourceManager& ResourceManager::instance()
 {
-    static ResourceManager* manager = new ResourceManager();
-    return *manager;
+    if (!theManager())
+        theManager() = new ResourceManager();
+    return *theManager();
 }
 
-ResourceManager::ResourceManager(const Catalogue& catalogue)
+ResourceManager& ResourceManager::instanceLoadedStepwise()
 {
+    if (!theManager())
+        theManager() = new ResourceManager(getCatalogue(), true);
+    return *theManager();
+}
+
+ResourceManager::ResourceManager(const Catalogue& catalogue, bool stepwise) : pending(catalogue)
+{
+    // Every entry exists from the start, so that what is handed out stays
+    // where it is while the rest loads.
     images[Dummy];
     soundBuffers[Dummy];
     musics[Dummy];
-    // Missing or broken files leave their entry empty: the game runs on without them.
     for (const ImageEntry& entry : catalogue.images)
-        images[entry.name].load(entry.file, entry.keepAlpha);
+        images[entry.name];
     for (const FileEntry& entry : catalogue.sounds)
-        soundBuffers[entry.name].load(entry.file);
+        soundBuffers[entry.name];
     for (const FileEntry& entry : catalogue.music) {
+        musics[entry.name].setLoop(true);
+        musicFiles.push_back({entry.name, tovi::soundFile(entry.file)});
+    }
+    if (!stepwise)
+        loadSome([]() { return true; });
+}
+
+bool ResourceManager::loadSome(const std::function<bool()>& more)
+{
+    // Missing or broken files leave their entry empty: the game runs on without them.
+    for (; nextImage < pending.images.size(); ++nextImage) {
+        if (!more())
+            return false;
+        const ImageEntry& entry = pending.images[nextImage];
+        images[entry.name].load(entry.file, entry.keepAlpha);
+    }
+    for (; nextSound < pending.sounds.size(); ++nextSound) {
+        if (!more())
+            return false;
+        const FileEntry& entry = pending.sounds[nextSound];
+        soundBuffers[entry.name].load(tovi::soundFile(entry.file));
+    }
+    if (!musicLooked) {
+        musicLooked = true;
+        loadMissingMusic();
+    }
+    return true;
+}
+
+void ResourceManager::loadMissingMusic()
+{
+    for (const FileEntry& entry : musicFiles) {
         tovi::Music& music = musics[entry.name];
-        music.load(entry.file);
-        music.setLoop(true);
+        if (!music.isLoaded() && fileThere(entry.file))
+            music.load(entry.file);
     }
 }
 

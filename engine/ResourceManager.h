@@ -1,6 +1,7 @@
 // Loads every picture, sound and music track once and hands them out by name.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -34,13 +35,25 @@ public:
 
     // The program's one manager; the first call loads the given catalogue.
     static ResourceManager& instance();
+    // The same manager made, when it does not exist yet, with nothing loaded:
+    // for a host that must not stand still for the whole load (a browser
+    // page), which then loads it a little at a time (loadSome).
+    static ResourceManager& instanceLoadedStepwise();
 
-    // Loads a catalogue from the working directory. The program uses only
-    // instance(); tests and benchmarks build their own managers to load a
-    // catalogue afresh.
-    explicit ResourceManager(const Catalogue& catalogue = getCatalogue());
+    // Loads a catalogue from the working directory, all at once unless
+    // stepwise. The program uses only the instance; tests and benchmarks
+    // build their own managers to load a catalogue afresh.
+    explicit ResourceManager(const Catalogue& catalogue = getCatalogue(), bool stepwise = false);
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
+
+    // Loads the entries not loaded yet, in the catalogue's order, one after
+    // another while more() says so; true once every entry has been loaded.
+    bool loadSome(const std::function<bool()>& more);
+    // Loads the catalogue's tracks that are not loaded yet and whose files
+    // are there now (a browser fetches the music after the first picture);
+    // a track played while it was missing starts.
+    void loadMissingMusic();
 
     // Unknown names give the empty "dummy" entry.
     tovi::Image& getImage(const std::string& name);
@@ -58,4 +71,9 @@ private:
     std::map<std::string, tovi::SoundBuffer> soundBuffers;
     std::map<std::string, tovi::Music> musics;
     std::set<std::string> unknownNames;
+    Catalogue pending;
+    std::size_t nextImage = 0;
+    std::size_t nextSound = 0;
+    bool musicLooked = false;
+    std::vector<FileEntry> musicFiles;
 };

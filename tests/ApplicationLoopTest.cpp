@@ -11,8 +11,8 @@
 
 #include "Harness.h"
 #include "MessageQueue.h"
+#include "ProbeScene.h"
 #include "Timer.h"
-#include "support/ProbeScene.h"
 
 namespace {
 ProbeScene* const loopProbe = new ProbeScene("loop probe");

@@ -3,11 +3,11 @@
 
 #include <fstream>
 
-#include "MediaCatalogue.h"
+#include "Harness.h"
 #include "Music.h"
 #include "ResourceManager.h"
 #include "SoundBuffer.h"
-#include "support/Harness.h"
+#include "view/MediaCatalogue.h"
 
 namespace {
 constexpr std::streamoff WaveHeaderBytes = 44;

@@ -3,14 +3,14 @@
 #include <string>
 #include <utility>
 
-#include "BoardObject.h"
-#include "BoardPictures.h"
-#include "Direction.h"
-#include "GameState.h"
+#include "Harness.h"
 #include "Image.h"
 #include "ResourceManager.h"
-#include "support/Harness.h"
-#include "support/Screen.h"
+#include "Screen.h"
+#include "rules/BoardObject.h"
+#include "rules/Direction.h"
+#include "rules/GameState.h"
+#include "view/BoardPictures.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <list>
 
-#include "Board.h"
-#include "BoardObject.h"
-#include "DepthOrder.h"
-#include "Direction.h"
-#include "support/LevelFiles.h"
+#include "LevelFiles.h"
+#include "rules/Board.h"
+#include "rules/BoardObject.h"
+#include "rules/Direction.h"
+#include "view/DepthOrder.h"
 
 namespace {
 

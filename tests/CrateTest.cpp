@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "BoardObject.h"
-#include "Crate.h"
-#include "Direction.h"
-#include "GameState.h"
-#include "support/LevelFiles.h"
+#include "LevelFiles.h"
+#include "rules/Board.h"
+#include "rules/BoardObject.h"
+#include "rules/Crate.h"
+#include "rules/Direction.h"
+#include "rules/GameState.h"
 
 namespace {
 
@@ -177,6 +178,83 @@ TEST(Crate, TakesTheSwitchSettingOfItsArrival)
     ASSERT_FALSE(ride(board, crate, 4));
     EXPECT_EQ(crate->link, board.at(1, 2));
     EXPECT_EQ(crate->direction, DirectionDown);
+}
+
+// A switch at (1,2) sends crates up into a blue gate at (1,1) when true, down
+// into a red one at (1,3) when false. In the first level, until the player
+// has turned a switch, a crate the switch would send into a gate of another
+// colour stands on the switch, however long; one it sends home goes on, and
+// after the first turn every crate goes where the switch sends it.
+TEST(Crate, InTheFirstLevelACrateSentAstrayWaitsOnTheSwitchUntilTheFirstTurn)
+{
+    const struct {
+        const char* what;
+        int level;
+        int colour;
+        bool turnedBefore;
+        bool waits;
+        int lost;
+    } cases[] = {
+        {"first level, sent into the wrong gate", 1, Red, false, true, 0},
+        {"first level, sent home", 1, Blue, false, false, 0},
+        {"first level, a switch already turned once", 1, Red, true, false, 1},
+        {"second level", 2, Red, false, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        levels::Board board(levels::text(levels::rows({".K", "", "BF", ".R"})));
+        board.state.crateSpeed = 0.25f;
+        board.state.levelNumber = c.level;
+        BoardObject* sw = board.at(1, 2);
+        if (c.turnedBefore) {
+            turnSwitch(board.state, *sw);
+            turnSwitch(board.state, *sw);
+        }
+        ASSERT_TRUE(sw->switchState);
+        ASSERT_EQ(gateAhead(board.state, *sw), board.at(1, 1));
+        BoardObject* crate = board.placeCrate(0, 2, c.colour);
+        const bool gone = ride(board, crate, 5000);
+        EXPECT_EQ(!gone, c.waits);
+        EXPECT_EQ(board.state.lostCount, c.lost);
+        if (!c.waits)
+            continue;
+        EXPECT_EQ(crate->link, sw);
+        EXPECT_EQ(crate->position.x, sw->position.x);
+        EXPECT_EQ(waitingCrate(board.state), crate);
+        // The turn sends it on, down into its own gate.
+        turnSwitch(board.state, *sw);
+        EXPECT_EQ(waitingCrate(board.state), nullptr);
+        EXPECT_TRUE(ride(board, crate, 10));
+        EXPECT_EQ(board.state.lostCount, 0);
+        EXPECT_GT(board.state.score, 0);
+    }
+}
+
+// The gate ahead follows belts and the other switches as they stand, and is
+// none when the way leaves the belts or goes round a loop without a gate.
+TEST(Crate, TheGateAheadFollowsBeltsAndSwitches)
+{
+    // (0,1) into the switch (1,1): up into a second switch (1,0) that sends
+    // crates right into a green gate (2,0) or left into an empty cell; down
+    // into an empty cell.
+    levels::Board board(levels::text(levels::rows({".GL", "BF", ""})));
+    BoardObject* first = board.at(1, 1);
+    BoardObject* second = board.at(1, 0);
+    second->switchState = false;
+    EXPECT_EQ(gateAhead(board.state, *first), board.at(2, 0));
+    second->switchState = true;
+    EXPECT_EQ(gateAhead(board.state, *first), nullptr) << "left off the belts";
+    first->switchState = false;
+    EXPECT_EQ(gateAhead(board.state, *first), nullptr) << "down off the belts";
+
+    // A switch (2,0) that sends crates down onto a belt leading straight back
+    // up into it, for ever, or up off the board.
+    levels::Board ring(levels::text(levels::rows({"..H", "..C"})));
+    BoardObject* sw = ring.at(2, 0);
+    for (bool setting : {true, false}) {
+        sw->switchState = setting;
+        EXPECT_EQ(gateAhead(ring.state, *sw), nullptr) << setting;
+    }
 }
 
 TEST(Crate, CreatedOnTheTrucksHomeInAGateColour)

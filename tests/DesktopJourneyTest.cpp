@@ -5,9 +5,9 @@
 
 #include "Application.h"
 #include "Button.h"
+#include "Journey.h"
 #include "Platform.h"
-#include "SceneGame.h"
-#include "support/Journey.h"
+#include "scenes/SceneGame.h"
 
 using tovi::Button;
 using tovi::mask;
@@ -47,7 +47,6 @@ struct AwayRoad {
             j.press(mask(Button::A));
         } else if (scene == "menu" && !menuDone) {
             menuDone = true;
-            j.press(mask(Button::Down));
             j.press(mask(Button::B));
         } else if (scene != "game") {
             return;

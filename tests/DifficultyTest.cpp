@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/Difficulty.h"
-#include "support/ReactionPlayer.h"
+#include "Difficulty.h"
+#include "ReactionPlayer.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "Application.h"
-#include "HudLayout.h"
+#include "Harness.h"
 #include "ResourceManager.h"
-#include "Text.h"
 #include "Version.h"
-#include "support/Harness.h"
+#include "view/HudLayout.h"
+#include "view/Text.h"
 
 // The font's glyph widths decide whether the fixed layouts of the screens fit;
 // these checks measure with the shipped glyphs and the game's own overlap rule.

@@ -4,8 +4,8 @@
 #include "Harness.h"
 #include "Platform.h"
 #include "Screen.h"
-#include "Text.h"
 #include "Timer.h"
+#include "view/Text.h"
 
 namespace {
 

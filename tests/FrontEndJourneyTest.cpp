@@ -28,8 +28,8 @@ struct Event {
     int y;
 };
 
-// Splash, menu, how-to-play to its end, back to the menu, "Quit" by touch,
-// credits, and a fresh tap that ends the program.
+// Splash, menu (opening on "Play"), how-to-play to its end, back to the menu,
+// "Quit" by touch, credits, where a tap does nothing and Start ends the program.
 const Event Replay[] = {
     {5, mask(Button::A), Pointer::None, 0, 0},
     {10, 0, Pointer::None, 0, 0},
@@ -37,8 +37,6 @@ const Event Replay[] = {
     {24, 0, Pointer::None, 0, 0},
     {28, mask(Button::Down), Pointer::None, 0, 0},
     {32, 0, Pointer::None, 0, 0},
-    {36, mask(Button::Down), Pointer::None, 0, 0},
-    {39, 0, Pointer::None, 0, 0},
     {42, mask(Button::B), Pointer::None, 0, 0},
     {45, 0, Pointer::None, 0, 0},
     {50, 0, Pointer::Press, 160, 120},
@@ -51,7 +49,9 @@ const Event Replay[] = {
     {85, 0, Pointer::None, 0, 0},
     {150, 0, Pointer::Press, 60, 220},
     {155, 0, Pointer::Release, 60, 220},
-    {300, 0, Pointer::Press, 10, 10},
+    {300, 0, Pointer::Press, 160, 120},
+    {305, 0, Pointer::Release, 160, 120},
+    {320, mask(Button::Start), Pointer::None, 0, 0},
 };
 
 std::uint16_t held = 0;
@@ -110,8 +110,9 @@ TEST(FrontEndJourney, StartsOnTheSplashAndEndsFromTheCreditsWithStatusZero)
 
     const std::vector<std::string> expected = {"splash", "menu", "howtoplay", "menu", "credits"};
     EXPECT_EQ(scenesSeen, expected);
-    // The tap lands in step 300; the quit it asks for ends the loop in the next step.
-    EXPECT_EQ(stepsRun, 301);
+    // Start is held from step 320 and read in the next step; the quit it asks
+    // for ends the loop in the step after.
+    EXPECT_EQ(stepsRun, 322);
 }
 
 }  // namespace

@@ -12,17 +12,17 @@
 
 #include "Application.h"
 #include "AutoPlayer.h"
-#include "Board.h"
 #include "Button.h"
-#include "Keyboard.h"
-#include "MediaCatalogue.h"
+#include "Journey.h"
 #include "Music.h"
-#include "Progress.h"
-#include "Random.h"
 #include "ResourceManager.h"
-#include "SceneGame.h"
-#include "SceneHighscore.h"
-#include "support/Journey.h"
+#include "records/Progress.h"
+#include "rules/Board.h"
+#include "rules/Random.h"
+#include "scenes/SceneGame.h"
+#include "scenes/SceneHighscore.h"
+#include "view/Keyboard.h"
+#include "view/MediaCatalogue.h"
 
 using tovi::Button;
 using tovi::mask;
@@ -61,8 +61,8 @@ struct Road {
 };
 
 // Menu -> Play, pause level 1 and go on, win it with the automated player, lose five crates in
-// level 2, name the score on the keyboard, back to the menu, Quit, and a fresh
-// input on the credits. The same road by buttons or by touch only.
+// level 2, name the score on the keyboard, back to the menu, Quit, and Start
+// on the credits. The same road by buttons or by touch (and Escape to end).
 struct GameRoad : Road {
     explicit GameRoad(bool touch_) : touch(touch_) {}
     bool touch;
@@ -91,7 +91,7 @@ struct GameRoad : Road {
         } else if (scene == "menu" && arrived) {
             ++menuVisits;
             if (menuVisits == 1) {
-                touch ? j.tap(60, 90) : (j.press(mask(Button::Down)), j.press(mask(Button::B)));
+                touch ? j.tap(60, 90) : j.press(mask(Button::B));
             } else if (touch) {
                 j.tap(60, 79 + 32 * 4 + 16);  // "Quit"
             } else {
@@ -105,7 +105,9 @@ struct GameRoad : Road {
             nameTheScore(j);
         } else if (scene == "credits" && arrived) {
             j.wait(10);
-            touch ? j.tap(300, 20) : j.press(mask(Button::A));
+            // Only Start (Escape) leaves the program from the credits: the
+            // touch player takes the key.
+            touch ? j.key(SDLK_ESCAPE) : j.press(mask(Button::Start));
         }
     }
 
@@ -245,8 +247,7 @@ struct KeyboardRoad : Road {
             j.key(SDLK_RETURN, '\r');
         } else if (scene == "menu" && arrived) {
             if (++menuVisits == 1) {
-                j.key(SDLK_DOWN);
-                j.key(SDLK_KP_ENTER);  // "Play"
+                j.key(SDLK_KP_ENTER);  // "Play", highlighted from the start
             } else {
                 j.key(SDLK_ESCAPE);  // straight to the credits
             }
@@ -410,7 +411,7 @@ TEST(GameJourney, TutorialAndBackKeepTheMenuMusicRunning)
                 acted = true;
                 ++menuVisits;
                 if (menuVisits == 1) {
-                    for (int i = 0; i < 3; ++i)
+                    for (int i = 0; i < 2; ++i)
                         j.press(mask(Button::Down));
                     j.press(mask(Button::B));
                 } else {
@@ -423,7 +424,7 @@ TEST(GameJourney, TutorialAndBackKeepTheMenuMusicRunning)
             } else if (scene == "credits" && !acted) {
                 acted = true;
                 j.wait(5);
-                j.press(mask(Button::X));
+                j.press(mask(Button::Start));
             }
         },
         true);
@@ -453,7 +454,6 @@ TEST(GameJourney, PastTheLastLevelTheHighScoreScreenGetsTheScore)
                 j.press(mask(Button::A));
             } else if (scene == "menu" && !menuDone) {
                 menuDone = true;
-                j.press(mask(Button::Down));
                 j.press(mask(Button::B));
             } else if (scene == "game") {
                 lastLevel = game().getState().levelNumber;

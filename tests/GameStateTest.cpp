@@ -5,11 +5,11 @@
 #include <iterator>
 #include <random>
 
-#include "DepthOrder.h"
-#include "GameState.h"
-#include "HudIcon.h"
-#include "LevelFile.h"
-#include "support/LevelFiles.h"
+#include "LevelFiles.h"
+#include "rules/GameState.h"
+#include "rules/LevelFile.h"
+#include "view/DepthOrder.h"
+#include "view/HudIcon.h"
 
 namespace {
 

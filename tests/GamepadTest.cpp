@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "Application.h"
+#include "GameSession.h"
 #include "Gamepad.h"
 #include "Harness.h"
 #include "Platform.h"
 #include "ResourceManager.h"
-#include "SceneGame.h"
-#include "support/GameSession.h"
+#include "scenes/SceneGame.h"
 
 using tovi::Button;
 using tovi::mask;

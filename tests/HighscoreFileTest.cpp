@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
-#include "HighscoreTable.h"
-#include "support/OrdinaryUser.h"
-#include "support/TempFiles.h"
+#include "OrdinaryUser.h"
+#include "TempFiles.h"
+#include "records/AtomicFile.h"
+#include "records/HighscoreTable.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "HighscoreTable.h"
+#include "records/HighscoreTable.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <set>
 #include <vector>
 
-#include "Board.h"
-#include "BoardObject.h"
-#include "Delivery.h"
-#include "Direction.h"
-#include "GameState.h"
-#include "HudIcon.h"
-#include "support/LevelFiles.h"
+#include "LevelFiles.h"
+#include "rules/Board.h"
+#include "rules/BoardObject.h"
+#include "rules/Delivery.h"
+#include "rules/Direction.h"
+#include "rules/GameState.h"
+#include "view/HudIcon.h"
 
 namespace {
 

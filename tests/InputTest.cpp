@@ -10,11 +10,11 @@
 #include "Harness.h"
 #include "Music.h"
 #include "Platform.h"
+#include "ProbeScene.h"
 #include "Screen.h"
 #include "Sound.h"
 #include "SoundBuffer.h"
 #include "Timer.h"
-#include "support/ProbeScene.h"
 
 using tovi::Button;
 

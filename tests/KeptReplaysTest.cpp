@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
-#include "HighscoreTable.h"
-#include "KeptReplays.h"
-#include "Replay.h"
-#include "support/TempFiles.h"
+#include "TempFiles.h"
+#include "records/HighscoreTable.h"
+#include "records/KeptReplays.h"
+#include "records/Replay.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Keyboard.h"
 #include "Scene.h"
 #include "ScriptedPlay.h"
+#include "view/Keyboard.h"
 
 using tovi::Button;
 

@@ -7,7 +7,7 @@
 
 #include "BoardLikeness.h"
 #include "LevelCheck.h"
-#include "support/LevelFiles.h"
+#include "LevelFiles.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <ios>
 
-#include "Board.h"
-#include "BoardObject.h"
-#include "LevelData.h"
-#include "LevelFile.h"
-#include "Random.h"
-#include "support/LevelFiles.h"
+#include "LevelFiles.h"
+#include "rules/Board.h"
+#include "rules/BoardObject.h"
+#include "rules/LevelData.h"
+#include "rules/LevelFile.h"
+#include "rules/Random.h"
 
 namespace {
 

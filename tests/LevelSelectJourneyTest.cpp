@@ -9,12 +9,12 @@
 
 #include "Application.h"
 #include "Button.h"
-#include "Progress.h"
-#include "SceneGame.h"
-#include "SceneLevels.h"
-#include "SceneMenu.h"
-#include "support/Journey.h"
-#include "support/TempFiles.h"
+#include "Journey.h"
+#include "TempFiles.h"
+#include "records/Progress.h"
+#include "scenes/SceneGame.h"
+#include "scenes/SceneLevels.h"
+#include "scenes/SceneMenu.h"
 
 using tovi::Button;
 using tovi::mask;
@@ -65,13 +65,11 @@ struct ReturningPlayer {
                                        : j.tap(160, 120);
         } else if (scene == "menu" && arrived) {
             if (++menuVisits == 1) {
-                // "Levels" in three presses (or one tap).
+                // "Levels", just below the "Play" the menu opens on, in two presses (or one tap).
                 if (input == Input::Pad) {
-                    j.press(mask(Button::Down));
                     j.press(mask(Button::Down));
                     j.press(mask(Button::B));
                 } else if (input == Input::Keys) {
-                    j.key(SDLK_RETURN, '\r');
                     j.key(SDLK_DOWN);
                     j.key(SDLK_RETURN, '\r');
                 } else {
@@ -118,7 +116,9 @@ struct ReturningPlayer {
             }
         } else if (scene == "credits" && arrived) {
             j.wait(10);
-            input == Input::Pad ? j.press(mask(Button::A)) : input == Input::Keys ? j.key(SDLK_ESCAPE) : j.tap(300, 20);
+            // Only Start (Escape) leaves the program from the credits: the
+            // mouse player takes the key.
+            input == Input::Pad ? j.press(mask(Button::Start)) : j.key(SDLK_ESCAPE);
         }
     }
 };

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "MediaCatalogue.h"
+#include "Harness.h"
 #include "ResourceManager.h"
-#include "support/Harness.h"
+#include "view/MediaCatalogue.h"
 
 // The shipped pictures must have the sizes and layouts the game's placement code assumes.
 namespace {

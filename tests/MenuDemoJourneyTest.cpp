@@ -14,19 +14,23 @@
 
 #include "Application.h"
 #include "Button.h"
-#include "Demo.h"
+#include "GameSession.h"
+#include "Harness.h"
+#include "Journey.h"
 #include "MessageQueue.h"
 #include "Music.h"
-#include "Random.h"
-#include "Replay.h"
 #include "ResourceManager.h"
-#include "SceneGame.h"
-#include "SceneMenu.h"
-#include "Text.h"
-#include "support/GameSession.h"
-#include "support/Harness.h"
-#include "support/Journey.h"
-#include "support/Screen.h"
+#include "Screen.h"
+#include "records/Replay.h"
+#include "rules/Board.h"
+#include "rules/BoardObject.h"
+#include "rules/LevelData.h"
+#include "rules/LevelFile.h"
+#include "rules/Random.h"
+#include "scenes/Demo.h"
+#include "scenes/SceneGame.h"
+#include "scenes/SceneMenu.h"
+#include "view/Text.h"
 
 using tovi::Button;
 using tovi::mask;
@@ -44,7 +48,7 @@ SceneMenu* shownMenu() { return dynamic_cast<SceneMenu*>(tovi::Application::inst
 bool markShown(const SceneGame& game)
 {
     const std::vector<std::uint16_t> before = screen::snapshot();
-    game.getDemoMark().draw();
+    game.getWatchMark().draw();
     return screen::snapshot() == before;
 }
 
@@ -62,7 +66,7 @@ void quitProgram()
 }
 
 // The player's ways of doing something; each would act in the menu if the
-// menu took it: Return highlights the first item, Down the next one, Start
+// menu took it: Return plays the highlighted first item, Down moves on, Start
 // rolls the credits, B confirms, a tap on "Play" starts a game.
 enum class Input { ReturnKey, DownButton, StartButton, BButton, TapOnPlay, MouseMove };
 
@@ -96,8 +100,8 @@ void give(journey::Journey& j, Input input)
 
 // Twenty seconds after the last thing the player did, and not a step sooner,
 // the demo starts, marked; each kind of input then ends it in the step it
-// reaches the program, and the menu takes nothing of it: no item highlighted
-// or chosen, no other screen, and a whole new wait before the next demo.
+// reaches the program, and the menu takes nothing of it: the highlight on
+// "Play", nothing chosen, no other screen, and a whole new wait before the next demo.
 TEST(MenuDemoJourney, StartsAfterTwentySecondsAloneAndAnyInputReturnsAtOnceChoosingNothing)
 {
     const std::vector<Input> inputs = {Input::ReturnKey, Input::DownButton, Input::StartButton,
@@ -202,7 +206,7 @@ TEST(MenuDemoJourney, StartsAfterTwentySecondsAloneAndAnyInputReturnsAtOnceChoos
                 fault("the input went on to " + scene);
                 phase = Phase::Done;
             } else if (j.step() == backAt + 100) {
-                if (shownMenu()->getSelection() != -1)
+                if (shownMenu()->getSelection() != 0)
                     fault("the input highlighted item " + std::to_string(shownMenu()->getSelection()));
                 lastInput = backAt;
                 phase = ++next < inputs.size() ? Phase::Waiting : Phase::Done;
@@ -284,9 +288,10 @@ TEST(MenuDemoJourney, PlaysToItsEndAndTheMenuWaitsAgain)
     EXPECT_LE(againAt - backAt, IdleSteps + 2u);
 }
 
-// A demo whose game is lost (here: no input at all, on the busiest level put
-// in the first one's place) goes back to the menu at the game's end, not to
-// the high score table, before its input runs out.
+// A demo whose game is lost (here: one tap on a switch, the first turn the
+// first level waits for, then no input at all, on the busiest level put in
+// the first one's place) goes back to the menu at the game's end, not to the
+// high score table, before its input runs out.
 TEST(MenuDemoJourney, ALostDemoEndsInTheMenuNotTheTable)
 {
     std::vector<std::string> scenes;
@@ -308,9 +313,29 @@ TEST(MenuDemoJourney, ALostDemoEndsInTheMenuNotTheTable)
             idle.seed = Random(7).getState();
             idle.levels.push_back(digestLevel(1, "levels/1.lvl"));
             idle.level = 1;
+            // A tap on the level's first switch when the truck has come, then nothing.
+            LevelData board;
+            loadLevelFile(board, "levels/1.lvl");
+            tovi::Vector2f point;
+            for (const BoardObject* tile : board.tiles)
+                if (tile && tile->isSwitch) {
+                    point = boardToScreen(tile->position);
+                    break;
+                }
+            for (BoardObject* tile : board.tiles)
+                delete tile;
+            ReplayRun wait;
+            wait.count = 300;
+            ReplayRun tap;
+            tap.count = 2;
+            tap.input.pointerX = static_cast<int>(point.x);
+            tap.input.pointerY = static_cast<int>(point.y);
+            tap.input.pointerDown = true;
             ReplayRun run;
             run.count = 1000000;
-            idle.runs.push_back(run);
+            run.input.pointerX = tap.input.pointerX;
+            run.input.pointerY = tap.input.pointerY;
+            idle.runs = {wait, tap, run};
             std::ofstream(DemoPath) << serialiseReplay(idle);
         }
         const std::string scene = j.scene();
@@ -391,7 +416,7 @@ TEST(MenuDemoJourney, AMissingOrBrokenDemoLeavesTheMenuAsItIs)
         EXPECT_EQ(tovi::Application::instance().getInputFeed(), nullptr);
         EXPECT_FALSE(shownMenu()->getDemo().isRunning());
         EXPECT_EQ(playRandom().getState(), before);
-        EXPECT_EQ(shownMenu()->getSelection(), -1);
+        EXPECT_EQ(shownMenu()->getSelection(), 0);
     }
 }
 

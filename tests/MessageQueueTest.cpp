@@ -5,7 +5,7 @@
 
 #include "Harness.h"
 #include "MessageQueue.h"
-#include "support/ProbeScene.h"
+#include "ProbeScene.h"
 
 namespace {
 ProbeScene* const bouncer = new ProbeScene("bouncer");

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "Progress.h"
-#include "support/OrdinaryUser.h"
-#include "support/TempFiles.h"
+#include "OrdinaryUser.h"
+#include "TempFiles.h"
+#include "records/Progress.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <sstream>
 #include <vector>
 
-#include "GameState.h"
 #include "LevelFiles.h"
-#include "Random.h"
+#include "rules/GameState.h"
+#include "rules/Random.h"
 
 namespace {
 std::vector<std::uint32_t> firstDraws(std::uint64_t seed)

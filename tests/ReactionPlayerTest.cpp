@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "Application.h"
-#include "Board.h"
-#include "BoardObject.h"
-#include "BoardPictures.h"
-#include "GameState.h"
-#include "SceneGame.h"
-#include "support/GameSession.h"
-#include "support/Harness.h"
-#include "support/ReactionPlayer.h"
-#include "support/Sight.h"
+#include "GameSession.h"
+#include "Harness.h"
+#include "ReactionPlayer.h"
+#include "Sight.h"
+#include "rules/Board.h"
+#include "rules/BoardObject.h"
+#include "rules/GameState.h"
+#include "scenes/SceneGame.h"
+#include "view/BoardPictures.h"
 
 namespace {
 

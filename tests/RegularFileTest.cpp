@@ -9,13 +9,13 @@
 #include <functional>
 #include <string>
 
-#include "HighscoreTable.h"
-#include "LevelData.h"
-#include "LevelFile.h"
+#include "LevelFiles.h"
+#include "OrdinaryUser.h"
 #include "RegularFile.h"
-#include "support/LevelFiles.h"
-#include "support/OrdinaryUser.h"
-#include "support/TempFiles.h"
+#include "TempFiles.h"
+#include "records/HighscoreTable.h"
+#include "rules/LevelData.h"
+#include "rules/LevelFile.h"
 
 using tovi::FileStatus;
 

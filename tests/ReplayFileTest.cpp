@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "Replay.h"
-#include "support/TempFiles.h"
+#include "TempFiles.h"
+#include "records/Replay.h"
 
 namespace {
 

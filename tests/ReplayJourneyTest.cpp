@@ -11,20 +11,20 @@
 
 #include "Application.h"
 #include "AutoPlayer.h"
-#include "Board.h"
 #include "Button.h"
-#include "GameRecording.h"
 #include "GameSession.h"
 #include "Harness.h"
-#include "KeptReplays.h"
-#include "LevelFile.h"
-#include "Random.h"
-#include "Replay.h"
+#include "Journey.h"
 #include "ReplayCheck.h"
-#include "SceneGame.h"
-#include "SceneHighscore.h"
-#include "support/Journey.h"
-#include "support/TempFiles.h"
+#include "TempFiles.h"
+#include "records/KeptReplays.h"
+#include "records/Replay.h"
+#include "rules/Board.h"
+#include "rules/LevelFile.h"
+#include "rules/Random.h"
+#include "scenes/GameRecording.h"
+#include "scenes/SceneGame.h"
+#include "scenes/SceneHighscore.h"
 
 using tovi::Button;
 using tovi::mask;
@@ -249,7 +249,6 @@ struct WatchRoad {
         } else if (scene == "menu" && arrived) {
             ++menuVisits;
             if (menuVisits == 1) {
-                j.press(mask(Button::Down));
                 j.press(mask(Button::B));
             } else {
                 for (int i = 0; i < 5; ++i)
@@ -271,7 +270,7 @@ struct WatchRoad {
             visitTable(j, arrived);
         } else if (scene == "credits" && arrived) {
             j.wait(10);
-            j.press(mask(Button::A));
+            j.press(mask(Button::Start));
         }
     }
 
@@ -397,7 +396,7 @@ TEST(ReplayJourney, TheCommandLineWatchesAReplayThenShowsTheTable)
                 j.press(mask(Button::B));
             } else if (scene == "credits" && arrived) {
                 j.wait(10);
-                j.press(mask(Button::A));
+                j.press(mask(Button::Start));
             }
         },
         true);

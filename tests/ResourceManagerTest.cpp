@@ -6,9 +6,10 @@
 #include <set>
 
 #include "FixtureMedia.h"
-#include "MediaCatalogue.h"
+#include "MediaFiles.h"
 #include "ResourceManager.h"
 #include "Sound.h"
+#include "view/MediaCatalogue.h"
 
 using ImageEntry = ResourceManager::ImageEntry;
 using FileEntry = ResourceManager::FileEntry;
@@ -155,6 +156,95 @@ TEST(ResourceManagerLoading, SoundsAndMusicLoadOrStayEmpty)
     for (const FileEntry& entry : mediaCatalogue().music)
         EXPECT_TRUE(catalogue.getMusic(entry.name).getLoop()) << entry.name << " loops, loaded or not";
     EXPECT_FALSE(catalogue.getMusic("dummy").isLoaded());
+}
+
+// A browser fetches the music after the first picture shows: a track played before its file came starts as it loads,
+// unless the game stopped it or played another meanwhile.
+TEST(ResourceManagerLoading, MusicThatArrivesLaterStartsIfItIsStillWanted)
+{
+    fixture::catalogue();  // the scratch folder with media/, and the mixer open
+    struct Case {
+        const char* what;
+        std::vector<std::string> played;
+        bool stoppedBeforeArrival;
+        std::string currentAfterArrival;
+    };
+    const std::vector<Case> cases = {
+        {"played once", {"a"}, false, "a"},
+        {"played, then another", {"a", "b"}, false, "b"},
+        {"played, then stopped", {"a"}, true, ""},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResourceManager::Catalogue late;
+        const std::string prefix = "media/late_" + std::to_string(++round) + "_";
+        late.music = {{"a", prefix + "a.wav"}, {"b", prefix + "b.wav"}};
+        ResourceManager manager(late);
+        for (const std::string& name : c.played) {
+            manager.getMusic(name).play();
+            EXPECT_FALSE(manager.getMusic(name).isCurrent()) << "nothing to play yet";
+        }
+        if (c.stoppedBeforeArrival)
+            manager.getMusic(c.played.back()).stop();
+        manager.loadMissingMusic();
+        EXPECT_FALSE(manager.getMusic("a").isLoaded()) << "no file yet";
+        for (const char* name : {"a", "b"})
+            media::writeWav(prefix + name + ".wav", 0.5);
+        manager.loadMissingMusic();
+        for (const char* name : {"a", "b"}) {
+            EXPECT_TRUE(manager.getMusic(name).isLoaded()) << name;
+            EXPECT_TRUE(manager.getMusic(name).getLoop()) << name;
+            EXPECT_EQ(manager.getMusic(name).isCurrent(), c.currentAfterArrival == name) << name;
+        }
+        Mix_HaltMusic();
+    }
+}
+
+// A browser page loads the media a little at a time: every entry is there from the start, the pictures, then the
+// sounds, then the music load in the catalogue's order as far as each call may go, and the end is what a load all at
+// once gives.
+TEST(ResourceManagerLoading, StepwiseLoadingEndsWhereLoadingAllAtOnceDoes)
+{
+    fixture::catalogue();  // the scratch folder with media/, and the mixer open
+    const ResourceManager::Catalogue& catalogue = mediaCatalogue();
+    ResourceManager whole(catalogue);
+    ResourceManager stepwise(catalogue, true);
+    tovi::Image& splash = stepwise.getImage("splash");
+    EXPECT_EQ(stepwise.getImage("A small").getSurface(), nullptr) << "nothing loaded yet";
+    EXPECT_FALSE(stepwise.getMusic("menu").isLoaded());
+
+    std::size_t calls = 0;
+    std::size_t loads = 0;
+    const std::size_t entries = catalogue.images.size() + catalogue.sounds.size();
+    for (;; ++calls) {
+        int allowed = 7;
+        const std::size_t before = loads;
+        const bool done = stepwise.loadSome([&allowed, &loads]() {
+            if (allowed-- == 0)
+                return false;
+            ++loads;
+            return true;
+        });
+        EXPECT_LE(loads - before, 7u) << "no call goes further than it may";
+        if (done)
+            break;
+        ASSERT_LT(calls, entries) << "every call loads something";
+    }
+    EXPECT_EQ(loads, entries);
+    EXPECT_EQ(&stepwise.getImage("splash"), &splash) << "an entry handed out stays where it is";
+    for (const ImageEntry& entry : catalogue.images) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(stepwise.getImage(entry.name).getWidth(), whole.getImage(entry.name).getWidth());
+    }
+    for (const FileEntry& entry : catalogue.sounds)
+        EXPECT_EQ(stepwise.getSoundBuffer(entry.name).getChunk() != nullptr,
+                  whole.getSoundBuffer(entry.name).getChunk() != nullptr)
+            << entry.name;
+    for (const FileEntry& entry : catalogue.music)
+        EXPECT_EQ(stepwise.getMusic(entry.name).isLoaded(), whole.getMusic(entry.name).isLoaded()) << entry.name;
+    EXPECT_TRUE(stepwise.getMusic("menu").isLoaded());
+    EXPECT_TRUE(stepwise.loadSome([]() { return false; })) << "once loaded, nothing is left";
 }
 
 }  // namespace

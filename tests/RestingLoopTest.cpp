@@ -10,11 +10,11 @@
 
 #include "Application.h"
 #include "Harness.h"
-#include "Messages.h"
 #include "Platform.h"
-#include "Random.h"
 #include "Scene.h"
 #include "Timer.h"
+#include "rules/Random.h"
+#include "scenes/Messages.h"
 
 namespace {
 

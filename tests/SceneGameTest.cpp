@@ -5,15 +5,18 @@
 #include <SDL_mixer.h>
 
 #include "Application.h"
-#include "Board.h"
-#include "BoardPictures.h"
+#include "GameSession.h"
+#include "Harness.h"
 #include "Image.h"
-#include "Messages.h"
 #include "Platform.h"
 #include "ResourceManager.h"
-#include "SceneGame.h"
-#include "support/GameSession.h"
-#include "support/Harness.h"
+#include "rules/Board.h"
+#include "rules/Direction.h"
+#include "rules/Random.h"
+#include "scenes/Messages.h"
+#include "scenes/SceneGame.h"
+#include "view/BoardPictures.h"
+#include "view/Prompt.h"
 
 using tovi::Button;
 using tovi::mask;
@@ -445,7 +448,8 @@ const std::vector<std::string> HintBoard = {
 
 // The first level's hint blinks while the first crate rides to the switch:
 // not while the truck drives in, and no more once a crate has been through.
-TEST_F(GameSceneTest, LevelOneBlinksSwitchesAndPauseButtonWhileTheFirstCrateRidesToItsSwitch)
+// The pause button never blinks with it.
+TEST_F(GameSceneTest, LevelOneBlinksSwitchesButNotThePauseButtonWhileTheFirstCrateRidesToItsSwitch)
 {
     for (int number : {1, 2}) {
         SceneGame& game = enter(HintBoard, number);
@@ -471,13 +475,67 @@ TEST_F(GameSceneTest, LevelOneBlinksSwitchesAndPauseButtonWhileTheFirstCrateRide
             ASSERT_EQ(objectSprite(game.getState(), *sw).getImage(),
                       picture(lit ? "conveyor 0 turn high" : "conveyor 0 turn"))
                 << "level " << number << " after " << played << " steps of play";
-            ASSERT_EQ(game.getPauseButton().getImage(), picture(hint && lit ? "button pause active" : "button pause"))
+            ASSERT_EQ(game.getPauseButton().getImage(), picture("button pause"))
                 << "level " << number << " after " << played << " steps of play";
         }
         EXPECT_TRUE(switchPassed);
         EXPECT_GE(stepsBeforeCrate, 250) << "the truck drives in for two and a half seconds";
         // From the first belt cell to the switch is three cells at two a second.
         EXPECT_GE(blinkSteps, number == 1 ? 140 : 0);
+    }
+}
+
+// HintBoard with a red gate below the switch: the switch starts sending
+// crates up into the blue gate, so every red crate needs a turn.
+const std::vector<std::string> TeachingBoard = {
+    "..................", "..................", "..................", "..................",
+    "..................", "..................", "..................", ".........K........",
+    "..................", "....V.BBBF........", ".........R........",
+};
+
+// A newcomer who presses nothing on the first level loses nothing, however
+// long: the first red crate waits on the switch under a prompt that names its
+// gate, and the first turn of the switch sends it on. The same board as a
+// later level costs lives.
+TEST_F(GameSceneTest, OnTheFirstLevelNothingIsLostBeforeThePlayerActs)
+{
+    for (int number : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "level " << number);
+        playRandom().setSeed(3);
+        SceneGame& game = enter(TeachingBoard, number);
+        const GameState& state = game.getState();
+        int waited = 0;
+        for (int step = 0; step < 12000; ++step) {
+            harness::steps(1);
+            const BoardObject* crate = waitingCrate(state);
+            if (!crate)
+                continue;
+            ++waited;
+            EXPECT_EQ(crate->colour, Red);
+            EXPECT_EQ(crate->link, switchAt(game, 9, 9));
+            Prompt prompt;
+            ASSERT_TRUE(promptFor(state, true, prompt));
+            EXPECT_EQ(prompt.lines.front(), "SEND IT TO THE RED GATE:");
+            const Vector2f under = boardToScreen(crate->link->position);
+            EXPECT_FLOAT_EQ(prompt.arrowTip.x, under.x) << "the arrow points at the switch";
+            EXPECT_LT(prompt.arrowTip.y, under.y);
+        }
+        if (number == 2) {
+            EXPECT_EQ(waited, 0);
+            EXPECT_GT(state.lostCount, 0) << "the seed must bring a red crate";
+            continue;
+        }
+        EXPECT_EQ(state.lostCount, 0);
+        ASSERT_GT(waited, 10000) << "the red crate waits on to the end";
+        EXPECT_FALSE(game.isEnding());
+
+        // The first turn sends it on, into its own gate; from then on the
+        // crates behind it go where the switch sends them.
+        const int delivered = state.deliveredCount;
+        harness::tap(boardToScreen(switchAt(game, 9, 9)->position));
+        harness::steps(60);
+        EXPECT_EQ(waitingCrate(state), nullptr);
+        EXPECT_EQ(state.deliveredCount, delivered + 1);
     }
 }
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "Messages.h"
 #include "MixerHold.h"
+#include "OrdinaryUser.h"
 #include "ResourceManager.h"
-#include "SceneHighscore.h"
 #include "ScriptedPlay.h"
-#include "support/OrdinaryUser.h"
-#include "support/TempFiles.h"
+#include "TempFiles.h"
+#include "scenes/Messages.h"
+#include "scenes/SceneHighscore.h"
 
 using tovi::Button;
 

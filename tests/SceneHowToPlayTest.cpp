@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "Harness.h"
+#include "MixerHold.h"
 #include "ResourceManager.h"
-#include "SceneHowToPlay.h"
-#include "support/Harness.h"
-#include "support/MixerHold.h"
-#include "support/ScreenDriver.h"
+#include "ScreenDriver.h"
+#include "scenes/SceneHowToPlay.h"
 
 using tovi::Button;
 

@@ -10,14 +10,14 @@
 #include <sstream>
 
 #include "Application.h"
+#include "GameSession.h"
+#include "Harness.h"
 #include "MessageQueue.h"
-#include "Progress.h"
-#include "SceneGame.h"
-#include "SceneLevels.h"
-#include "support/GameSession.h"
-#include "support/Harness.h"
-#include "support/ScreenDriver.h"
-#include "support/TempFiles.h"
+#include "ScreenDriver.h"
+#include "TempFiles.h"
+#include "records/Progress.h"
+#include "scenes/SceneGame.h"
+#include "scenes/SceneLevels.h"
 
 using tovi::Button;
 using tovi::mask;
@@ -210,7 +210,11 @@ TEST_F(LevelSelect, ThePageFollowsTheChoiceAndTheBarTurnsAndLeaves)
     touchAndLift(select().previousArea());
     EXPECT_EQ(select().getPage(), 0) << "there is no page before the first";
     touchAndLift(select().nextArea());
-    touchAndLift(select().nextArea());
+    // A fingertip a little above the bar still hits its arrow: the bar's
+    // buttons reach up to the text under the thumbnails.
+    const tovi::Rect next = select().nextArea();
+    touchAndLift(tovi::Rect(next.x, next.y - 8, next.w, 2));
+    EXPECT_EQ(select().getPage(), 2) << "a touch just above the arrow turns the page";
     touchAndLift(select().nextArea());
     EXPECT_EQ(select().getPage(), 2) << "there is no page after the last";
     tap(Button::L);

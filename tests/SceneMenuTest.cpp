@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
-#include "MediaCatalogue.h"
-#include "Messages.h"
+#include "Harness.h"
+#include "MixerHold.h"
 #include "Music.h"
 #include "ResourceManager.h"
-#include "SceneMenu.h"
-#include "support/Harness.h"
-#include "support/MixerHold.h"
-#include "support/ScreenDriver.h"
+#include "ScreenDriver.h"
+#include "scenes/Messages.h"
+#include "scenes/SceneMenu.h"
+#include "view/MediaCatalogue.h"
 
 using tovi::Button;
 
@@ -28,7 +28,7 @@ protected:
     {
         auto* menu = dynamic_cast<SceneMenu*>(tovi::Application::instance().getCurrentScene());
         if (!menu)
-            throw std::runtime_error("the menu is not showing");
+            throw std::runtime_error("the menu is not showing but " + harness::currentScene());
         return menu->getSelection();
     }
 
@@ -44,9 +44,7 @@ protected:
 
 TEST_F(Menu, PadMovesOneItemPerPressWithoutWrapping)
 {
-    EXPECT_EQ(selection(), -1);
-    tap(Button::Up);
-    EXPECT_EQ(selection(), 0) << "the first press highlights Play, whichever way";
+    EXPECT_EQ(selection(), 0) << "the menu opens with \"Play\" highlighted";
     tap(Button::Up);
     EXPECT_EQ(selection(), 0);
 
@@ -65,10 +63,14 @@ TEST_F(Menu, PadMovesOneItemPerPressWithoutWrapping)
     EXPECT_TRUE(screens::sceneRequests().empty()) << "moving never opens anything";
 }
 
-TEST_F(Menu, FirstDownFromNothingHighlightsPlay)
+TEST_F(Menu, OpensOnPlayEveryTimeAndOneBPlays)
 {
     tap(Button::Down);
-    EXPECT_EQ(selection(), 0);
+    tap(Button::Down);
+    screens::enter("menu");
+    EXPECT_EQ(selection(), 0) << "the menu opens on \"Play\" again, not where it was left";
+    harness::holdUntilSeen(Button::B);
+    EXPECT_EQ(screens::sceneRequests(), std::vector<std::string>{"game"});
 }
 
 TEST_F(Menu, ButtonsHeldWhenTheMenuOpensWaitForARelease)
@@ -76,15 +78,19 @@ TEST_F(Menu, ButtonsHeldWhenTheMenuOpensWaitForARelease)
     harness::holdUntilSeen(Button::Down | Button::Start);
     screens::enter("menu");
     harness::steps(50);
-    EXPECT_EQ(selection(), -1);
+    EXPECT_EQ(selection(), 0);
     EXPECT_TRUE(screens::sceneRequests().empty());
     harness::releaseUntilSeen();
     tap(Button::Down);
-    EXPECT_EQ(selection(), 0);
+    EXPECT_EQ(selection(), 1);
 }
 
 TEST_F(Menu, WithNothingHighlightedSelectDoesNothingAndBHighlightsPlay)
 {
+    // A touch beside the items takes the highlight away.
+    screens::touch(200, 10);
+    screens::lift();
+    ASSERT_EQ(selection(), -1);
     tap(Button::Select);
     EXPECT_EQ(selection(), -1);
     EXPECT_EQ(screens::sceneRequests(), noScene());
@@ -104,10 +110,8 @@ TEST_F(Menu, EachItemOpensItsScreenWithBOrSelect)
         const char* scene;
     };
     const Case cases[] = {
-        {2, Button::B, "levels"},
-        {3, Button::B, "howtoplay"},
-        {4, Button::Select, "highscore"},
-        {5, Button::B, "credits"},
+        {0, Button::Select, "game"},      {1, Button::B, "levels"},  {2, Button::B, "howtoplay"},
+        {3, Button::Select, "highscore"}, {4, Button::B, "credits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -142,7 +146,6 @@ TEST_F(Menu, PlayStartsLevelOneWithNoScoreAndFadesTheMusicOut)
     EXPECT_TRUE(music.isCurrent());
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 
-    tap(Button::Down);
     {
         MixerHold hold;  // the fade lasts 100 ms of real time
         harness::holdUntilSeen(Button::B);
@@ -169,7 +172,7 @@ TEST_F(Menu, MusicRunsOnThroughTheTutorialWithoutRestarting)
     long before = -1;
     ASSERT_TRUE(screens::waitFor([&] { return (before = screens::musicReadPosition(file)) > 16384; }));
 
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         tap(Button::Down);
     harness::holdUntilSeen(Button::B);
     harness::steps(1);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
-#include "support/ProbeScene.h"
+#include "ProbeScene.h"
 
 namespace {
 ProbeScene* const menuLike = new ProbeScene("registry probe");

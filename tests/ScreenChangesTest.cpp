@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Application.h"
+#include "Harness.h"
 #include "RenderWindow.h"
 #include "Scene.h"
 #include "ScreenChanges.h"
-#include "support/Harness.h"
 
 // A display that converts every pixel it is sent gets only the changed parts
 // of a frame: every changed pixel must lie in an area sent, and a frame that

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "Harness.h"
 #include "MessageQueue.h"
-#include "support/Harness.h"
 
 namespace scripted {
 

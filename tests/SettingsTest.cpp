@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Settings.h"
-#include "support/OrdinaryUser.h"
+#include "OrdinaryUser.h"
+#include "records/Settings.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <tuple>
 #include <vector>
 
-#include "Board.h"
 #include "BoardLikeness.h"
-#include "BoardPictures.h"
+#include "Difficulty.h"
+#include "GameSession.h"
+#include "Harness.h"
 #include "Image.h"
 #include "LevelCheck.h"
-#include "SceneGame.h"
-#include "support/Difficulty.h"
-#include "support/GameSession.h"
-#include "support/Harness.h"
-#include "support/ReactionPlayer.h"
+#include "ReactionPlayer.h"
+#include "rules/Board.h"
+#include "scenes/SceneGame.h"
+#include "view/BoardPictures.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "AutoPlayer.h"
-#include "Board.h"
 #include "Harness.h"
-#include "HighscoreTable.h"
-#include "Key.h"
-#include "Keyboard.h"
-#include "Random.h"
-#include "SceneGame.h"
-#include "SceneHighscore.h"
+#include "records/HighscoreTable.h"
+#include "rules/Board.h"
+#include "rules/Random.h"
+#include "scenes/SceneGame.h"
+#include "scenes/SceneHighscore.h"
+#include "view/Key.h"
+#include "view/Keyboard.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_ASAN 1

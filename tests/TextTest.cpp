@@ -4,7 +4,7 @@
 
 #include "FixtureMedia.h"
 #include "Screen.h"
-#include "Text.h"
+#include "view/Text.h"
 
 namespace {
 

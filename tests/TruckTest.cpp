@@ -4,12 +4,12 @@
 #include <map>
 #include <vector>
 
-#include "BoardObject.h"
-#include "Direction.h"
-#include "GameState.h"
-#include "Random.h"
-#include "Truck.h"
-#include "support/LevelFiles.h"
+#include "LevelFiles.h"
+#include "rules/BoardObject.h"
+#include "rules/Direction.h"
+#include "rules/GameState.h"
+#include "rules/Random.h"
+#include "rules/Truck.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 # compatibility library; the program picks the 3x window that fits 1280x1024)
 # in a real X server, and checks what a player would see: the splash picture
 # fills the window, a click leaves it for the menu, a press at window pixel
-# (180, 270) lands on game pixel (60, 90), the "Play" item, which lights up; "Quit" leads to the credits, a click there
-# ends the program, and it ends with status 0. Then the same in fullscreen,
+# (180, 270) lands on game pixel (60, 90), the "Play" item, which stays lit; "Quit" leads to the credits, Escape
+# there ends the program, and it ends with status 0. Then the same in fullscreen,
 # and F11 back to the window.
 # Run it in an X server of its own: tests/with_xvfb.sh tests/xvfb_window.sh LAUNCHER RUN_DIR
 # (LAUNCHER: tools/launch.sh; RUN_DIR: the run folder of the build to play).
@@ -57,13 +57,14 @@ sleep 0.3
 x xdotool mouseup 1
 below "$other_band" 0.1 || { echo "the second item changed (difference $other_band)"; exit 1; }
 below 0.02 "$play_band" || { echo "the Play item did not light up (difference $play_band)"; exit 1; }
-# "Quit" (game pixels (60, 208)) opens the credits; a click there ends the game.
+# "Quit" (game pixels (60, 208)) opens the credits; Escape there ends the game.
 click 180 624
 sleep 1
 shot credits
 credits_vs_backdrop=$(rmse "$work/credits.png" "$media/bg_general.png")
 below "$credits_vs_backdrop" 0.2 || { echo "the credits did not open (difference $credits_vs_backdrop)"; exit 1; }
-click 480 360
+x xdotool windowfocus --sync "$window"
+x xdotool key Escape
 end_game
 
 # Fullscreen: the 1280x1024 screen filled, the picture 4 times as large
@@ -96,7 +97,8 @@ click 480 600
 sleep 1
 click 180 624
 sleep 1
-click 480 360
+x xdotool windowfocus --sync "$window"
+x xdotool key Escape
 end_game
 echo "ok: splash $splash_vs_picture, menu $menu_vs_title, Play band $play_band, next band $other_band," \
   "credits $credits_vs_backdrop, status 0; fullscreen $full_vs_picture, black bands, F11 back to 960x720"

@@ -45,16 +45,22 @@ import numpy
 out, root = sys.argv[1], sys.argv[2]
 target = f"{root}/docs/performance.md"
 BROWSER_INTRO = ("`tools/web/test.sh` plays the browser build in headless Chromium (software drawing, no graphics "
-                 "processor) and measures each screen for 10 s: the CPU time (user + system, read from /proc) of the "
-                 "page's renderer process and of the GPU process that composites the page, over the wall time. Beside it: "
-                 "the page's main thread alone (TaskDuration of the DevTools protocol's Performance.getMetrics), the "
-                 "browser process and the audio service (the music plays throughout, as it would beside any page), and "
-                 "how many tasks a second changed the page's canvas. Targets: a still screen at most 5 % of a core and "
-                 "5 canvas updates a second; the busiest level (30, put in the first level's place) at most 25 %. A "
-                 "picture that stood still for a quarter second stops the animation frames (a pass every 100 ms then, "
-                 "woken at once by a key, the mouse or a touch), and a frame reaches the canvas only when it differs "
-                 "from the last, at most once per display frame. Other work on the machine only adds to these figures: "
-                 "a figure over its target is measured once more and the lower kept. The last run's figures:")
+                 "processor) and measures each screen for 8 s: the CPU time (user + system, read from /proc) of the "
+                 "page's renderer process and of the GPU process that composites the page, over the wall time; beside "
+                 "it the page's main thread alone (TaskDuration of the DevTools protocol's Performance.getMetrics), the "
+                 "audio service that plays the page's sound, the page and its sound together, and the browser's other "
+                 "processes (the browser process, where Chromium polls for pads for every page that listens for one, "
+                 "about 2 % of a core, and the network service), how many tasks a second changed the page's canvas, "
+                 "and whether the music played. Targets: a still screen at most 3 % of a core for the page and its "
+                 "sound with its music playing; level 1 at most 10 % and the busiest level (30, put in the first "
+                 "level's place) at most 15 % for the page; at most 30 frames shown a second. The test fails past 1.5 "
+                 "times a target. The "
+                 "page runs its passes at most 30 times a second, on the display frames nearest each thirtieth of a "
+                 "second, and draws on the canvas only the areas where a frame differs from the last one shown: "
+                 "nothing at all for a frame that repeats it. A picture that stood still for a quarter second stops "
+                 "the animation frames (a pass every 250 ms then, woken at once by a key, the mouse, a touch or a "
+                 "pad). Other work on the machine only adds to these figures: a figure over its limit is measured "
+                 "once more and the lower kept. The last run's figures:")
 bench = json.load(open(f"{out}/bench.json"))
 ctx = bench["context"]
 cpu = subprocess.run(["sh", "-c", "grep -m1 'model name' /proc/cpuinfo | cut -d: -f2"],
@@ -198,6 +204,7 @@ if busiest:
                   "moving ones, and copies the HUD pieces at rest from what they showed before."]
 
 cpu_lines = ["## The real program's share of a core", ""]
+desktop = {}
 if busiest:
     seconds = int(os.environ.get("CPU_SECONDS", "10"))
     run = subprocess.run(["bash", f"{root}/tools/cpu-share.sh", f"levels/{busiest[1]}.lvl",
@@ -224,6 +231,16 @@ if busiest:
                          f"{xserver} % | {check.split('=')[-1]} |")
     if len(shares) != 6:
         cpu_lines += ["", f"(cpu-share.sh gave {len(shares)} of 6 figures: {run.stderr.strip()[-300:]})"]
+    # The desktop's figures for the screens the browser test measures: the
+    # 3x window's, and level 1 played there too.
+    desktop = {(screen, "busiest"): (float(program), float(xserver))
+               for window, screen, program, xserver, check in shares if window == "3"}
+    first = subprocess.run(["bash", f"{root}/tools/cpu-share.sh", "levels/1.lvl", str(seconds)],
+                           capture_output=True, text=True)
+    for window, screen, program, xserver, check in [l.split() for l in first.stdout.splitlines()
+                                                     if len(l.split()) == 5]:
+        if window == "3" and screen == "level":
+            desktop[("level", "first")] = (float(program), float(xserver))
 else:
     cpu_lines += ["No level could be measured, so no busiest level to play."]
 lines[lines.index("@CPU@"):lines.index("@CPU@") + 1] = cpu_lines + [""]
@@ -258,6 +275,27 @@ if os.path.exists(web_figures):
     lines += [open(web_figures).read().rstrip(), ""]
 else:
     lines += ["(No figures: run `bash tools/web/test.sh` first.)", ""]
+# The same screens on the desktop, in the 3x window (cpu-share.sh above).
+web_json = f"{root}/build-web/performance.json"
+if os.path.exists(web_json) and desktop:
+    web = {f["screen"]: f for f in json.load(open(web_json))}
+    pairs = [("menu", ("menu", "busiest")), ("level 1", ("level", "first")),
+             ("busiest level (30)", ("level", "busiest"))]
+    lines += ["Beside the desktop's figures for the same screens (the 3x window, program + X server):", "",
+              "| screen | browser: page | browser: page and audio | desktop: program | desktop: X server |",
+              "|---|---|---|---|---|"]
+    for name, key in pairs:
+        if name in web and key in desktop:
+            lines.append(f"| {name} | {web[name]['page']:.1f} % | {web[name]['all']:.1f} % | "
+                         f"{desktop[key][0]:.2f} % | {desktop[key][1]:.2f} % |")
+    lines.append("")
+# Lighthouse's audit, from its own script (tools/web/lighthouse.sh).
+lines += ["", "## The browser page in Lighthouse", ""]
+lighthouse = f"{root}/build-web/lighthouse.md"
+if os.path.exists(lighthouse):
+    lines += [open(lighthouse).read().rstrip(), ""]
+else:
+    lines += ["(No figures: run `bash tools/web/lighthouse.sh` first.)", ""]
 open(target, "w").write("\n".join(lines))
 PY
 echo "wrote docs/performance.md"

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "Board.h"
-#include "BoardObject.h"
-#include "DepthOrder.h"
 #include "Floors.h"
-#include "GameState.h"
-#include "LevelData.h"
-#include "Random.h"
+#include "rules/Board.h"
+#include "rules/BoardObject.h"
+#include "rules/GameState.h"
+#include "rules/LevelData.h"
+#include "rules/Random.h"
+#include "view/DepthOrder.h"
 
 namespace {
 

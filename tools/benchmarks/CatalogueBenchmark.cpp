@@ -9,8 +9,8 @@
 #include <fstream>
 #include <vector>
 
-#include "MediaCatalogue.h"
 #include "ResourceManager.h"
+#include "view/MediaCatalogue.h"
 
 namespace {
 

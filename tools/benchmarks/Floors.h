@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include "BoardObject.h"
-#include "DepthOrder.h"
 #include "Vector2f.h"
+#include "rules/BoardObject.h"
+#include "view/DepthOrder.h"
 
 namespace bench {
 

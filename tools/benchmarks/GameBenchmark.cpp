@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "Application.h"
-#include "Board.h"
-#include "BoardPictures.h"
-#include "BoardView.h"
-#include "DepthOrder.h"
 #include "Floors.h"
-#include "HudIcon.h"
 #include "Image.h"
-#include "Messages.h"
 #include "ResourceManager.h"
-#include "SceneGame.h"
 #include "SdlRect.h"
+#include "rules/Board.h"
+#include "scenes/Messages.h"
+#include "scenes/SceneGame.h"
+#include "view/BoardPictures.h"
+#include "view/BoardView.h"
+#include "view/DepthOrder.h"
+#include "view/HudIcon.h"
 
 namespace {
 

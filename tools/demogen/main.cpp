@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "GameRecording.h"
 #include "GameSession.h"
-#include "GameState.h"
 #include "Harness.h"
 #include "ReactionPlayer.h"
-#include "Replay.h"
-#include "SceneGame.h"
+#include "records/Replay.h"
+#include "rules/GameState.h"
+#include "scenes/GameRecording.h"
+#include "scenes/SceneGame.h"
 
 namespace {
 

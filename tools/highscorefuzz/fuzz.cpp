@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "HighscoreTable.h"
+#include "records/HighscoreTable.h"
 
 namespace {
 

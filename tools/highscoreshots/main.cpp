@@ -1,4 +1,4 @@
-// Renders the high score screen at its telling moments to PNG files, through the real loop.
+// Renders the high score screen at its telling moments, and the level select, to PNG files, through the real loop.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Harness.h"
-#include "Messages.h"
+#include "scenes/Messages.h"
 
 namespace {
 
@@ -111,5 +111,12 @@ int main(int argc, char** argv)
     visit("highscore");
     harness::steps(5);
     ok = shoot("highscore_wasp") && ok;
+
+    // The browser test's level select: six levels open, their thumbnails
+    // drawn from the boards.
+    std::ofstream("progress.txt", std::ios::trunc) << "reached=6\n";
+    visit("levels");
+    harness::steps(5);
+    ok = shoot("levels_six_open") && ok;
     return ok ? 0 : 1;
 }

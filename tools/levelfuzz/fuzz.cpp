@@ -4,9 +4,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "GameState.h"
 #include "LevelCheck.h"
-#include "Random.h"
+#include "rules/GameState.h"
+#include "rules/Random.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 {

@@ -11,3 +11,8 @@ constexpr int WebIconSizes[] = {32, 180, 192, 512};
 
 // The icon, size pixels square, with real alpha.
 Canvas appIcon(int size);
+// The same for a phone's home screen, which cuts its own shape out of the
+// icon: opaque to every edge, the picture inside the middle circle.
+Canvas maskableIcon(int size);
+// The sizes of the browser page's maskable icons (its web app manifest's).
+constexpr int MaskableIconSizes[] = {192, 512};

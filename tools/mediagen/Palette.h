@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Canvas.h"
-#include "Direction.h"
+#include "rules/Direction.h"
 
 namespace palette {
 // Crate and gate colours in the game's colour order (Direction.h): blue, green, orange, purple, red, yellow.

@@ -7,10 +7,10 @@
 
 #include "BoardPieces.h"
 #include "Iso.h"
-#include "KeyboardLayout.h"
 #include "Palette.h"
 #include "Stage.h"
 #include "Symbols.h"
+#include "view/KeyboardLayout.h"
 
 namespace screens {
 namespace {
@@ -648,7 +648,10 @@ Canvas tutorial(const MediaSet& media, int page, bool keys)
             faceButton(c, media, "L", 32, 166, {150, 162, 190});
             paragraph(c, small, "HOLD L TO SEE THE FRAME RATE.", 64, 160, 248);
         }
-        media.font(1).drawCentred(c, "HAVE FUN!", W / 2, 190);
+        paragraph(c, small,
+                  keys ? "ESCAPE IN THE MENU: THE CREDITS. THERE ESCAPE QUITS, RETURN GOES BACK."
+                       : "START IN THE MENU: THE CREDITS. THERE START QUITS, B GOES BACK.",
+                  14, 186, 292);
     }
     c.sanitise();
     return c;

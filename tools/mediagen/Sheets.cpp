@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "Iso.h"
-#include "MediaCatalogue.h"
 #include "Palette.h"
 #include "ResourceManager.h"
 #include "Stage.h"
 #include "Version.h"
+#include "view/MediaCatalogue.h"
 
 namespace {
 constexpr int W = 320;

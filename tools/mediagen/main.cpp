@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Icon.h"
-#include "MediaCatalogue.h"
 #include "MediaSet.h"
 #include "ResourceManager.h"
 #include "Sheets.h"
+#include "view/MediaCatalogue.h"
 
 namespace {
 const char* const Usage =
@@ -17,7 +17,7 @@ const char* const Usage =
     "       mediagen --sheets DIR       write a contact sheet and screen mock-ups into DIR\n"
     "       mediagen --icons DIR        write the desktop icon in every size into DIR\n"
     "       mediagen --compare-icons DIR REF  compare the icons of DIR and REF pixel by pixel\n"
-    "       mediagen --web-icons DIR    write the browser page's icons into DIR\n"
+    "       mediagen --web-icons DIR    write the browser page's icons, maskable ones too, into DIR\n"
     "       mediagen --compare-web-icons DIR REF  the same comparison for them\n"
     "       add --font FILE to use another Terminus Font bold .otb\n";
 
@@ -46,16 +46,26 @@ int writeAll(const MediaSet& media, const std::string& folder)
 }
 
 std::string iconFile(int size) { return "palletto-" + std::to_string(size) + ".png"; }
+std::string maskableIconFile(int size) { return "palletto-maskable-" + std::to_string(size) + ".png"; }
+
+bool writeIcon(const Canvas& icon, const std::string& path)
+{
+    if (icon.writePng(path))
+        return true;
+    std::fprintf(stderr, "mediagen: cannot write %s\n", path.c_str());
+    return false;
+}
 
 template <std::size_t Count>
-int writeIcons(const std::string& folder, const int (&sizes)[Count])
+int writeIcons(const std::string& folder, const int (&sizes)[Count], bool web)
 {
     for (int size : sizes) {
-        const std::string path = folder + "/" + iconFile(size);
-        if (!appIcon(size).writePng(path)) {
-            std::fprintf(stderr, "mediagen: cannot write %s\n", path.c_str());
+        if (!writeIcon(appIcon(size), folder + "/" + iconFile(size)))
             return 1;
-        }
+    }
+    for (int size : MaskableIconSizes) {
+        if (web && !writeIcon(maskableIcon(size), folder + "/" + maskableIconFile(size)))
+            return 1;
     }
     return 0;
 }
@@ -85,11 +95,16 @@ int compareAll(const std::string& folder, const std::string& reference)
 }
 
 template <std::size_t Count>
-int compareIcons(const std::string& folder, const std::string& reference, const int (&sizes)[Count], const char* target)
+int compareIcons(const std::string& folder, const std::string& reference, const int (&sizes)[Count], bool web,
+                 const char* target)
 {
     std::vector<std::string> names;
     for (int size : sizes)
         names.push_back(iconFile(size));
+    for (int size : MaskableIconSizes) {
+        if (web)
+            names.push_back(maskableIconFile(size));
+    }
     return compareFiles(names, folder, reference, target);
 }
 }  // namespace
@@ -121,13 +136,13 @@ int main(int argc, char** argv)
     if (mode == "--compare")
         return compareAll(first, second);
     if (mode == "--compare-icons")
-        return compareIcons(first, second, IconSizes, "desktop_icons");
+        return compareIcons(first, second, IconSizes, false, "desktop_icons");
     if (mode == "--compare-web-icons")
-        return compareIcons(first, second, WebIconSizes, "web_icons");
+        return compareIcons(first, second, WebIconSizes, true, "web_icons");
     if (mode == "--icons")
-        return writeIcons(first, IconSizes);
+        return writeIcons(first, IconSizes, false);
     if (mode == "--web-icons")
-        return writeIcons(first, WebIconSizes);
+        return writeIcons(first, WebIconSizes, true);
     MediaSet media;
     std::string why;
     if (!media.build(font, why)) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Replay.h"
+#include "records/Replay.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "Button.h"
-#include "GameRecording.h"
 #include "GameSession.h"
-#include "GameState.h"
 #include "Harness.h"
-#include "Random.h"
 #include "ReactionPlayer.h"
-#include "Replay.h"
 #include "ReplayCheck.h"
-#include "SceneGame.h"
+#include "records/Replay.h"
+#include "rules/GameState.h"
+#include "rules/Random.h"
+#include "scenes/GameRecording.h"
+#include "scenes/SceneGame.h"
 
 using tovi::Button;
 using tovi::mask;

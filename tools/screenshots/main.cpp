@@ -15,20 +15,20 @@
 #include <unistd.h>
 
 #include "AutoPlayer.h"
-#include "BoardObject.h"
-#include "Demo.h"
 #include "GameSession.h"
 #include "Harness.h"
-#include "KeptReplays.h"
-#include "LevelFile.h"
 #include "MediaFiles.h"
-#include "Messages.h"
-#include "Progress.h"
-#include "Random.h"
-#include "Replay.h"
-#include "SceneGame.h"
 #include "Screen.h"
-#include "Text.h"
+#include "records/KeptReplays.h"
+#include "records/Progress.h"
+#include "records/Replay.h"
+#include "rules/BoardObject.h"
+#include "rules/LevelFile.h"
+#include "rules/Random.h"
+#include "scenes/Demo.h"
+#include "scenes/Messages.h"
+#include "scenes/SceneGame.h"
+#include "view/Text.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ constexpr const char* Usage =
     "usage: screenshots [--scale N] [--check] OUTPUT_DIR STATE...   (run from the run directory)\n"
     "states (arguments after ':' are optional):\n"
     "  splash                the splash screen\n"
-    "  menu[:ITEM]           the main menu with ITEM 1-5 (Play ... Quit) chosen\n"
-    "                        with the pad; 0, the default, before any choice\n"
+    "  menu[:DOWNS]          the main menu, which opens on Play, after DOWNS presses\n"
+    "                        of Down (0)\n"
     "  demo[:STEPS]          the menu's demo STEPS update steps after it began (500)\n"
     "  select[:LEVEL]        the level select of a player who reached LEVEL (1),\n"
     "                        with a result for every level below it\n"
@@ -50,6 +50,7 @@ constexpr const char* Usage =
     "  replays               the table with two games kept, the first chosen to watch\n"
     "                        (played in a scratch folder; the run's table stays)\n"
     "  level:N[:STEPS]       level N after STEPS steps of the automated player (0)\n"
+    "  idle:N:STEPS          level N after STEPS steps with no input\n"
     "  paused:N[:STEPS]      the same, then paused\n"
     "  won:N                 level N won by the automated player\n"
     "  failed:N              level N left alone until it is lost\n"
@@ -310,6 +311,10 @@ bool enter(const State& state)
             harness::press(Button::Start);
             harness::steps(40);
         }
+    } else if (name == "idle" && state.arg(0, 0) >= 1 && state.args.size() == 2) {
+        // A level left alone: on the first one, a crate waits for the first turn.
+        harness::enterGame(state.arg(0, 0), 0);
+        harness::steps(state.arg(1, 0));
     } else if (name == "won" && state.arg(0, 0) >= 1 && state.args.size() == 1) {
         harness::enterGame(state.arg(0, 0), 0);
         playSteps(60000);

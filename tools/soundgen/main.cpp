@@ -4,7 +4,10 @@
 #include <iostream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "Catalogue.h"
+#include "Vorbis.h"
 #include "Wave.h"
 
 namespace {
@@ -15,13 +18,16 @@ constexpr int Tolerance = 4;
 
 int usage()
 {
-    std::cerr << "usage: soundgen SOUNDFONT OUTPUT_DIR    write every sound and music file\n"
-                 "       soundgen --compare DIR_A DIR_B   check that two folders hold the same audio\n";
+    std::cerr << "usage: soundgen SOUNDFONT OUTPUT_DIR    write every sound and music file, as WAV and, in\n"
+                 "                                        OUTPUT_DIR/web/, as Ogg Vorbis for the browser\n"
+                 "       soundgen --compare DIR_A DIR_B   check that two folders hold the same audio, and that\n"
+                 "                                        DIR_B's Ogg Vorbis files encode its WAV files\n";
     return 2;
 }
 
 int generate(const std::string& soundFont, const std::string& directory)
 {
+    ::mkdir((directory + "/web").c_str(), 0777);
     for (const soundgen::MediaFile& media : soundgen::catalogue()) {
         std::vector<std::int16_t> samples;
         std::string error;
@@ -34,7 +40,14 @@ int generate(const std::string& soundFont, const std::string& directory)
             std::cerr << path << ": cannot write\n";
             return 1;
         }
-        std::cout << path << "  " << samples.size() << " samples\n";
+        const std::string vorbisPath = directory + "/" + soundgen::vorbisName(media.file);
+        const std::vector<unsigned char> vorbis = soundgen::encodeVorbis(samples);
+        if (vorbis.empty() || !soundgen::writeFile(vorbisPath, vorbis)) {
+            std::cerr << vorbisPath << ": cannot encode or write\n";
+            return 1;
+        }
+        std::cout << path << "  " << samples.size() << " samples, " << vorbisPath << "  " << vorbis.size()
+                  << " bytes\n";
     }
     return 0;
 }
@@ -61,6 +74,13 @@ int compare(const std::string& first, const std::string& second)
         std::cout << media.file << ": largest sample difference " << worst << "\n";
         if (worst > Tolerance)
             same = false;
+        // The encoder is exact: the same samples give the same bytes.
+        const std::string vorbisPath = second + "/" + soundgen::vorbisName(media.file);
+        std::vector<unsigned char> shipped;
+        if (!soundgen::readFile(vorbisPath, shipped) || shipped != soundgen::encodeVorbis(b)) {
+            std::cerr << vorbisPath << ": missing, or not the Ogg Vorbis encoding of " << media.file << "\n";
+            same = false;
+        }
     }
     return same ? 0 : 1;
 }

@@ -1,42 +1,96 @@
-// Plays the web build in headless Chromium. By mouse: splash, menu, high score table, Play, pause, quit, a name
-// typed on the on-screen keyboard, a reload that keeps it. By keyboard: the busiest level, pause, quit, a name typed
-// on the keys with a correction, the menu's Quit and the end card. Both tables are compared with the native
-// program's frames of the same state (tools/highscoreshots writes them). On the way it checks that the screen fits
-// four window sizes, measures what still screens and the busiest level cost, plays offline after a reload, and
-// checks that the console stayed clean. First, the replay checker built for the browser plays the games recorded
-// natively (tests/replays/) and must print their native results and board hashes.
-// Usage: node browser-test.mjs URL NATIVE_FRAME_DIRECTORY SHOT_DIRECTORY [FIGURES_FILE]
+// Plays the web build in headless Chromium. By mouse: splash, menu, high score table, the level select with six
+// levels' thumbnails, Play, pause, quit, a name typed on the on-screen keyboard, a reload that keeps it. By keyboard:
+// the busiest level, pause, quit, a name typed on the keys with a correction, the menu's Quit and the end card. By
+// touch on an emulated phone held upright and sideways: menu, a switch turned, pause, quit, a name typed on the
+// on-screen keyboard. The tables and the level select are compared with the native program's frames of the same
+// state (tools/highscoreshots writes them). On the way it measures the first visit (bytes sent, time to the first
+// picture), checks that the screen fits four window sizes and that every control is large enough for a finger on a
+// phone, measures what still screens, level 1 and the busiest level cost, checks that the page enters the
+// back/forward cache and plays offline after a reload, and that the console stayed clean. First, the replay checker
+// built for the browser plays the games recorded natively (tests/replays/) and must print their native results and
+// board hashes. The test serves the build folder itself, as a plain static server does, counting the bytes it sends.
+// Usage: node browser-test.mjs BUILD_FOLDER NATIVE_FRAME_DIRECTORY SHOT_DIRECTORY [FIGURES_FILE]
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 
-const [url, nativeDir, shotDir, figuresFile] = process.argv.slice(2);
-if (!url || !nativeDir || !shotDir) {
-  console.error('usage: node browser-test.mjs URL NATIVE_FRAME_DIRECTORY SHOT_DIRECTORY [FIGURES_FILE]');
+const [buildDir, nativeDir, shotDir, figuresFile] = process.argv.slice(2);
+if (!buildDir || !nativeDir || !shotDir) {
+  console.error('usage: node browser-test.mjs BUILD_FOLDER NATIVE_FRAME_DIRECTORY SHOT_DIRECTORY [FIGURES_FILE]');
   process.exit(2);
 }
 fs.mkdirSync(shotDir, { recursive: true });
 
+// A plain static server of the build folder: whole files, no compression, the
+// browser's usual types. It counts the bytes of the bodies it sends.
+const Types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',
+                '.json': 'application/json', '.png': 'image/png', '.ogg': 'audio/ogg', '.data': 'application/octet-stream' };
+let bytesSent = 0;
+const server = http.createServer((request, response) => {
+  const file = path.join(buildDir, decodeURIComponent(new URL(request.url, 'http://x').pathname));
+  let name = file;
+  try {
+    if (fs.statSync(name).isDirectory()) name = path.join(name, 'index.html');
+    const body = fs.readFileSync(name);
+    const modified = fs.statSync(name).mtime.toUTCString();
+    if (request.headers['if-modified-since'] === modified) {
+      response.writeHead(304);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': Types[path.extname(name)] || 'application/octet-stream',
+                              'Content-Length': body.length, 'Last-Modified': modified });
+    bytesSent += body.length;
+    response.end(body);
+  } catch {
+    response.writeHead(404);
+    response.end();
+  }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/site/`;
+
 const Name = 'WASP';
 // Centres of the on-screen keys, in screen pixels (key corner plus half its size).
 const KeyCentre = { W: [56, 134], A: [41, 164], S: [71, 164], P: [296, 134], Return: [273, 224] };
-const MenuItem = { Play: [60, 95], Highscore: [60, 191], Quit: [60, 223] };
+const MenuItem = { Play: [60, 95], Levels: [60, 127], Highscore: [60, 191], Quit: [60, 223] };
+const LevelsBack = [40, 228];
+// A switch of the first level, and the quit button's place on the game screen.
+const LevelOneSwitch = [140, 110];
 const PauseButton = [302, 18];
 const QuitButton = [271, 18];
 // Desktop windows and a phone held upright and sideways, in CSS pixels.
 const WindowSizes = [[1280, 800], [1366, 768], [390, 844], [844, 390]];
 // Measured over this long on each screen.
-const MeasureSeconds = 10;
-// Targets: a still screen about what a static page costs, the busiest level well below a core.
-const StillShare = 5;
+const MeasureSeconds = 8;
+// Targets, in percent of a core: a still screen with its music playing, the
+// page's processes (renderer, GPU and audio service) together, about what a
+// static page costs; a level, the page's renderer and GPU processes, a sixth
+// of a core at the busiest and less on the first. A figure fails past half as
+// much again, headroom for a machine shared with other work. The browser
+// process is reported beside them: it polls pads for every page that listens
+// for one (the game must, to hear of a pad), which no page can help.
+const StillShare = 3;
+const LevelShare = 10;
+const BusyShare = 15;
+const Headroom = 1.5;
 const StillUpdates = 5;
-const BusyShare = 25;
-// Headless Chromium draws the canvas in software, and there the busiest level
-// sits at its target (25 to 26 % on an idle two-core machine): its figure is
-// reported against the target, and the test fails only past this limit, a
-// page that draws far more than the level changes.
-const BusyLimit = 50;
+// Frames shown a second at most, and the first visit: bytes the server sent,
+// everything needed to play offline included, and the time to the first
+// picture (the first draw on the page's canvas), both limits with the same
+// headroom.
+const FramesPerSecond = 30;
+const FirstLoadBytes = 2 * 1024 * 1024;
+const FirstPictureSeconds = 1.5;
+// The smallest touch target a fingertip hits reliably, in CSS pixels, and the
+// smallest of each kind of control on the screen, in screen pixels: the
+// on-screen keyboard's keys, the game's pause and quit buttons, the level
+// select's bar (its buttons' taps reach up from the bar) and the menu's items.
+const FingerSize = 44;
+const Controls = [['keyboard key', 28, 28], ['pause button', 30, 30], ['quit button', 30, 30],
+                  ['level select arrow', 44, 32], ['menu item', 140, 32]];
 
 let failures = 0;
 function check(ok, what) {
@@ -44,37 +98,58 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
+const BrowserArguments = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                          '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'palletto-profile-'));
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: '/usr/bin/chromium',
   headless: true,
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  args: BrowserArguments,
+  // The page must show that it can enter the back/forward cache, which the
+  // driver's defaults turn off.
+  ignoreDefaultArgs: ['--disable-back-forward-cache'],
   viewport: { width: WindowSizes[0][0], height: WindowSizes[0][1] },
 });
 const page = context.pages()[0] || await context.newPage();
 const pageErrors = [];
-page.on('pageerror', (error) => pageErrors.push(error.message));
-// Every warning and error the page writes to its console, and every request that failed.
+// Every warning and error a page writes to its console, and every request that failed.
 const consoleTrouble = [];
-page.on('console', (message) => {
-  if (message.type() === 'warning' || message.type() === 'error')
-    consoleTrouble.push(`${message.type()}: ${message.text()}`);
-});
-page.on('response', (response) => {
-  if (response.status() >= 400) consoleTrouble.push(`${response.status()} for ${response.url()}`);
-});
+function watch(watched) {
+  watched.on('pageerror', (error) => pageErrors.push(error.message));
+  watched.on('console', (message) => {
+    if (message.type() === 'warning' || message.type() === 'error')
+      consoleTrouble.push(`${message.type()}: ${message.text()}`);
+  });
+  watched.on('response', (response) => {
+    if (response.status() >= 400) consoleTrouble.push(`${response.status()} for ${response.url()}`);
+  });
+}
+watch(page);
 
 // Counts the tasks that changed the page's canvas: a frame sent is one update,
 // however many draws it took.
 await page.addInitScript(() => {
   window.canvasUpdates = 0;
+  // When the page first drew on its canvas, from the start of its navigation.
+  window.firstPicture = null;
+  // How often the page read the browser's list of pads: reading it sets the
+  // browser polling for pads.
+  window.padReads = 0;
+  const readPads = Navigator.prototype.getGamepads;
+  Navigator.prototype.getGamepads = function () {
+    window.padReads++;
+    return readPads.call(this);
+  };
+  // Whether the page last came back from the back/forward cache.
+  window.restored = false;
+  window.addEventListener('pageshow', (event) => { window.restored = event.persisted; });
   let counted = false;
   for (const name of ['drawImage', 'putImageData', 'fillRect', 'clearRect']) {
     const draw = CanvasRenderingContext2D.prototype[name];
     CanvasRenderingContext2D.prototype[name] = function (...args) {
       if (this.canvas.id === 'canvas' && !counted) {
         counted = true;
+        if (window.firstPicture === null) window.firstPicture = performance.now();
         window.canvasUpdates++;
         queueMicrotask(() => { counted = false; });
       }
@@ -97,10 +172,12 @@ function processTimes() {
     try {
       const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const type = (fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8').match(/--type=([a-z-]+)/) || [, 'browser'])[1];
+      const command = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+      const type = (command.match(/--type=([a-z-]+)/) || [, 'browser'])[1];
+      const audio = /--utility-sub-type=audio\./.test(command);
       const parent = Number(fields[1]);
       if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push({ pid: Number(entry), type, ticks: Number(fields[11]) + Number(fields[12]) });
+      children.get(parent).push({ pid: Number(entry), type, audio, ticks: Number(fields[11]) + Number(fields[12]) });
     } catch {
       // The process ended while being read.
     }
@@ -124,22 +201,30 @@ async function mainThreadSeconds() {
 const figures = [];
 // Other work on the machine only ever adds to a measured share, never takes
 // from it: a figure over its limit is measured once more and the lower kept.
-async function measure(screen, still) {
+// A still screen is held to its target with all of the browser's processes,
+// a level with the page's renderer and GPU processes.
+async function measure(screen, target, still) {
+  const share = (f) => (still ? f.all : f.page);
+  const limit = target * Headroom;
   let figure = await measureOnce(screen);
-  const over = (f) => f.page > (still ? StillShare : BusyLimit) || (still && f.updates > StillUpdates);
+  const over = (f) => share(f) > limit || (still ? f.updates > StillUpdates : f.updates > FramesPerSecond + 0.5);
   if (over(figure)) {
-    console.log('     (over the target: measured again)');
+    console.log('     (over the limit: measured again)');
     const again = await measureOnce(screen);
-    if (again.page < figure.page) figure = again;
+    if (share(again) < share(figure)) figure = again;
   }
+  figure.target = target;
+  figure.still = still;
   figures.push(figure);
-  if (still) {
-    check(figure.page <= StillShare, `${screen}: at most ${StillShare} % of a core`);
+  const what = still ? 'the page and its sound (renderer, GPU and audio processes)' :
+    'the page (renderer and GPU processes)';
+  console.log(`     ${screen}: ${share(figure).toFixed(1)} % for ${what}, target ${target} % ` +
+              `${share(figure) <= target ? 'met' : 'not met'}`);
+  check(share(figure) <= limit, `${screen}: ${what} at most ${limit} % of a core (${target} % with headroom)`);
+  if (still)
     check(figure.updates <= StillUpdates, `${screen}: at most ${StillUpdates} canvas updates a second`);
-  } else {
-    console.log(`     ${screen}: target ${BusyShare} % of a core ${figure.page <= BusyShare ? 'met' : 'not met'}`);
-    check(figure.page <= BusyLimit, `${screen}: at most ${BusyLimit} % of a core`);
-  }
+  else
+    check(figure.updates <= FramesPerSecond + 0.5, `${screen}: at most ${FramesPerSecond} frames shown a second`);
 }
 
 // The menu left alone for 20 s shows its demo, which a measurement of the
@@ -150,6 +235,12 @@ async function stir() {
   const box = await page.locator('#canvas').boundingBox();
   nudge = 1 - nudge;
   await page.mouse.move(box.x + 2 + nudge, box.y + 2);
+}
+
+// Whether the music plays: the sound output runs and a track sounds.
+async function musicPlays() {
+  return page.evaluate(() => !!(SDL.audioContext && SDL.audioContext.state === 'running' && SDL.music &&
+                                SDL.music.audio && SDL.music.audio.webAudioNode));
 }
 
 async function measureOnce(screen) {
@@ -164,22 +255,28 @@ async function measureOnce(screen) {
   const updatesAfter = await page.evaluate(() => window.canvasUpdates);
   const seconds = (Date.now() - start) / 1000;
   let pageTicks = 0;
+  let audioTicks = 0;
   let otherTicks = 0;
   for (const [pid, now] of after) {
     const ticks = now.ticks - (before.has(pid) ? before.get(pid).ticks : 0);
     if (now.type === 'renderer' || now.type === 'gpu-process') pageTicks += ticks;
+    else if (now.audio) audioTicks += ticks;
     else otherTicks += ticks;
   }
   const share = (ticks) => 100 * ticks / TicksPerSecond / seconds;
-  const figure = { screen, page: share(pageTicks), other: share(otherTicks),
-                   main: 100 * (mainAfter - mainBefore) / seconds, updates: (updatesAfter - updatesBefore) / seconds };
+  const figure = { screen, page: share(pageTicks), audio: share(audioTicks), other: share(otherTicks),
+                   all: share(pageTicks + audioTicks), browser: share(pageTicks + audioTicks + otherTicks),
+                   main: 100 * (mainAfter - mainBefore) / seconds, updates: (updatesAfter - updatesBefore) / seconds,
+                   music: await musicPlays() };
   console.log(`     ${screen}: page ${figure.page.toFixed(1)} % of a core (main thread ${figure.main.toFixed(1)} %), ` +
-              `browser and audio ${figure.other.toFixed(1)} %, ${figure.updates.toFixed(1)} canvas updates a second`);
+              `audio service ${figure.audio.toFixed(1)} %, page and audio ${figure.all.toFixed(1)} %, ` +
+              `the browser's other processes ${figure.other.toFixed(1)} %, ` +
+              `${figure.updates.toFixed(1)} canvas updates a second, music ${figure.music ? 'playing' : 'silent'}`);
   return figure;
 }
 
 async function waitForGame() {
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.Module && Module.pallettoRunning, null, { timeout: 60000 });
   await page.waitForTimeout(1000);
 }
 
@@ -231,10 +328,10 @@ async function screenPixels() {
 // A 16-bit screen keeps 5 or 6 bits per channel, and blends translucent
 // pictures at that depth: two 5-bit steps (16) apart at most. A wrong colour
 // key or a misplaced picture is far beyond that.
-async function compareWithNative(name) {
+async function compareWithNative(name, tolerance = 16) {
   const nativeFile = path.join(nativeDir, `${name}.png`);
   const nativeUrl = 'data:image/png;base64,' + fs.readFileSync(nativeFile).toString('base64');
-  return page.evaluate(async ([nativeSrc, read]) => {
+  return page.evaluate(async ([nativeSrc, read, tolerance]) => {
     const image = new Image();
     image.src = nativeSrc;
     await image.decode();
@@ -251,15 +348,15 @@ async function compareWithNative(name) {
       const d = Math.max(Math.abs(native[i] - web[i]), Math.abs(native[i + 1] - web[i + 1]),
                          Math.abs(native[i + 2] - web[i + 2]));
       worst = Math.max(worst, d);
-      if (d > 16) off++;
+      if (d > tolerance) off++;
     }
-    return { worst, off };
-  }, [nativeUrl, ReadScreen]);
+    return { worst, off, tolerance };
+  }, [nativeUrl, ReadScreen, tolerance]);
 }
 
 function checkFrame(frame, what) {
-  check(frame.off === 0, `${what} matches the native frame (pixels off by more than 16: ${frame.off}, ` +
-        `largest channel difference ${frame.worst})`);
+  check(frame.off === 0, `${what} matches the native frame (pixels off by more than ${frame.tolerance}: ` +
+        `${frame.off}, largest channel difference ${frame.worst})`);
 }
 
 // The games recorded natively (tests/replays/), checked by replaycheck built
@@ -279,9 +376,26 @@ const replayFiles = [...new Set(expectedReplays.split('\n').map((line) => line.s
   await checker.close();
 }
 
+// The first visit, on an empty profile: everything the page downloads until
+// it plays offline (the music and the service worker's files included), and
+// the time to its first picture.
+bytesSent = 0;
 await open();
+const firstPicture = await page.evaluate(() => window.firstPicture);
 await shot('01-splash');
 await tap([160, 120]);
+await page.waitForFunction(() => ['menu', 'game', 'gameover'].every(
+  (track) => FS.analyzePath(`/media/web/music_${track}.ogg`).exists), null, { timeout: 30000 })
+  .catch(() => check(false, 'the music arrives after the first picture'));
+await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+await page.waitForTimeout(1000);
+const firstLoad = { bytes: bytesSent, seconds: firstPicture / 1000 };
+console.log(`     first visit: ${(firstLoad.bytes / 1024 / 1024).toFixed(2)} MB sent, first picture after ` +
+            `${firstLoad.seconds.toFixed(2)} s`);
+check(firstLoad.bytes <= FirstLoadBytes, `the first visit takes at most ${FirstLoadBytes / 1024 / 1024} MB ` +
+      `(${firstLoad.bytes} bytes)`);
+check(firstLoad.seconds <= FirstPictureSeconds * Headroom, `the first picture shows within ` +
+      `${FirstPictureSeconds} s (${(FirstPictureSeconds * Headroom).toFixed(2)} s with headroom)`);
 await page.waitForTimeout(500);
 await shot('02-menu');
 
@@ -298,14 +412,28 @@ for (const [width, height] of WindowSizes) {
 }
 await page.setViewportSize({ width: WindowSizes[0][0], height: WindowSizes[0][1] });
 await page.waitForTimeout(300);
-await measure('menu', true);
+check(await musicPlays(), 'the menu\'s music plays');
+check(await page.evaluate(() => window.padReads) === 0, 'no pad connected: the page never reads the list of pads');
+await measure('menu', StillShare, true);
 
 await tap(MenuItem.Highscore);
 await page.waitForTimeout(1000);
 await shot('03-highscore-defaults');
 checkFrame(await compareWithNative('highscore_defaults'), 'the default high score table');
-await measure('high score table', true);
+await measure('high score table', StillShare, true);
 await tap([160, 120]);
+await page.waitForTimeout(500);
+
+// The level select with six levels open shows the boards' thumbnails.
+await page.evaluate(() => { FS.writeFile('/save/progress.txt', 'reached=6\n'); });
+await tap(MenuItem.Levels);
+await page.waitForTimeout(1500);
+await shot('03-levels');
+// A thumbnail's pixel is the mean of 16 screen pixels, taken at the screen's
+// depth: 5 or 6 bits a channel natively, 8 in the browser, so one more
+// 5-bit step apart at most.
+checkFrame(await compareWithNative('levels_six_open', 24), 'the level select with its thumbnails');
+await tap(LevelsBack);
 await page.waitForTimeout(500);
 
 // A saved table with free places, so that a quit game with no points still earns a name.
@@ -314,6 +442,15 @@ await page.evaluate(() => { FS.writeFile('/save/highscores.plh', ''); });
 await tap(MenuItem.Play);
 await page.waitForTimeout(1500);
 await shot('04-game');
+await measure('level 1', LevelShare, false);
+// A fresh game for the name: a crate may have scored while level 1 was measured.
+await page.reload();
+await waitForGame();
+await tap([160, 120]);
+await page.waitForTimeout(500);
+await page.evaluate(() => { FS.writeFile('/save/highscores.plh', ''); });
+await tap(MenuItem.Play);
+await page.waitForTimeout(1500);
 await tap(PauseButton);
 await page.waitForTimeout(300);
 await shot('05-paused');
@@ -340,6 +477,26 @@ await page.reload();
 await waitForGame();
 const reloaded = await page.evaluate(() => FS.readFile('/save/highscores.plh', { encoding: 'utf8' }));
 check(reloaded === saved, 'the table survives a reload');
+
+// No unload listener keeps the page out of the back/forward cache: away to
+// another page and back, the page comes back from the cache and plays on.
+{
+  const { result } = await cdp.send('Runtime.evaluate', { expression: 'window' });
+  const { listeners } = await cdp.send('DOMDebugger.getEventListeners', { objectId: result.objectId });
+  const types = [...new Set(listeners.map((listener) => listener.type))];
+  check(!types.includes('unload') && !types.includes('beforeunload'),
+        `no unload or beforeunload listener on the page (${types.join(', ')})`);
+  const notCached = [];
+  await cdp.send('Page.enable');
+  cdp.on('Page.backForwardCacheNotUsed', (event) => notCached.push(
+    ...event.notRestoredExplanations.map((why) => why.reason)));
+  await page.goto(new URL('manifest.json', url).href);
+  await page.goBack({ waitUntil: 'commit' });
+  await page.waitForTimeout(500);
+  const restored = await page.evaluate(() => window.restored);
+  check(restored && notCached.length === 0,
+        `the page comes back from the back/forward cache (${notCached.join(', ') || 'restored'})`);
+}
 await tap([160, 120]);
 await page.waitForTimeout(500);
 await tap(MenuItem.Highscore);
@@ -362,11 +519,11 @@ await page.waitForTimeout(2000);
 await key('ArrowRight');
 await key('Enter');
 await shot('10-busiest-level');
-await measure('busiest level (30)', false);
+await measure('busiest level (30)', BusyShare, false);
 await key('Escape');
 await page.waitForTimeout(500);
 await shot('11-paused-by-key');
-await measure('paused', true);
+await measure('paused', StillShare, true);
 await key('Backspace');
 await page.waitForTimeout(2500);
 await shot('12-keyboard-by-key');
@@ -385,7 +542,8 @@ await key('ArrowDown', 5);
 await key('Enter');
 await page.waitForTimeout(1000);
 await shot('14-credits');
-await tap([160, 120]);
+// Only Escape (Start) leaves the program from the credits; a tap on the roll does nothing.
+await key('Escape');
 await page.waitForTimeout(1000);
 await shot('15-end');
 check(await page.evaluate(() => Module.quitted), 'Quit hands the page back');
@@ -416,22 +574,129 @@ await shot('17-offline-menu');
 check((await screenPixels()) !== splash, 'offline, a tap on the splash opens the menu');
 await context.setOffline(false);
 
+await context.close();
+fs.rmSync(profile, { recursive: true, force: true });
+
+// A phone, held upright and then sideways: the screen as large as the phone
+// allows, every control at least a fingertip wide, the hint shown, and a
+// game played by touch.
+const Phone = [390, 844];
+const phoneShares = [];
+{
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: BrowserArguments });
+  const phoneContext = await browser.newContext({ viewport: { width: Phone[0], height: Phone[1] }, deviceScaleFactor: 3,
+                                                  isMobile: true, hasTouch: true });
+  const phone = await phoneContext.newPage();
+  watch(phone);
+  await phone.goto(url);
+  await phone.waitForFunction(() => window.Module && Module.pallettoRunning, null, { timeout: 60000 });
+  await phone.waitForTimeout(1000);
+
+  // The screen's box and how it stands; game pixels to the page's pixels.
+  const layout = () => phone.evaluate(() => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    const status = document.getElementById('status');
+    const shown = status.getBoundingClientRect();
+    return { turned: document.getElementById('page').classList.contains('turned'),
+             box: { x: box.x, y: box.y, width: box.width, height: box.height },
+             hint: status.textContent, hintShown: shown.width > 0 && shown.height > 0 &&
+               status.scrollWidth <= status.clientWidth + 1 && status.scrollHeight <= status.clientHeight + 1 };
+  });
+  // A touch on a screen pixel, wherever the screen stands.
+  async function touch([x, y]) {
+    const { turned, box } = await layout();
+    const at = turned ? [box.x + (1 - (y + 0.5) / 240) * box.width, box.y + (x + 0.5) / 320 * box.height]
+                      : [box.x + (x + 0.5) / 320 * box.width, box.y + (y + 0.5) / 240 * box.height];
+    await phone.touchscreen.tap(at[0], at[1]);
+    await phone.waitForTimeout(300);
+  }
+  const pixels = (area) => phone.evaluate(([read, [x, y, w, h]]) => {
+    const data = eval(read);
+    const out = [];
+    for (let row = y; row < y + h; row++)
+      for (let column = x; column < x + w; column++)
+        out.push(data[(row * 320 + column) * 4], data[(row * 320 + column) * 4 + 1], data[(row * 320 + column) * 4 + 2]);
+    return out.join(',');
+  }, [ReadScreen, area]);
+
+  for (const [width, height] of [Phone, [Phone[1], Phone[0]]]) {
+    await phone.setViewportSize({ width, height });
+    await phone.waitForTimeout(400);
+    const { turned, box, hint, hintShown } = await layout();
+    const scale = (turned ? box.height : box.width) / 320;
+    const filled = Math.max(box.width / width, box.height / height);
+    const held = width < height ? 'upright' : 'sideways';
+    console.log(`     phone held ${held} (${width}x${height}): screen ${box.width.toFixed(0)}x${box.height.toFixed(0)}` +
+                `${turned ? ', turned' : ''}, ${(100 * box.width * box.height / width / height).toFixed(0)} % of the ` +
+                `phone, ${scale.toFixed(2)} CSS pixels a screen pixel`);
+    check(filled >= 0.85, `phone held ${held}: the screen fills the width or height it can ` +
+          `(${(100 * filled).toFixed(0)} %)`);
+    for (const [control, w, h] of Controls)
+      check(Math.min(w, h) * scale >= FingerSize, `phone held ${held}: a ${control} is at least ${FingerSize} CSS ` +
+            `pixels (${(w * scale).toFixed(0)}x${(h * scale).toFixed(0)})`);
+    check(hintShown && /touch/.test(hint), `phone held ${held}: the hint shows (${JSON.stringify(hint)})`);
+    await phone.screenshot({ path: path.join(shotDir, `phone-${held}-splash.png`) });
+  }
+
+  // Upright, by touch: the menu, a switch turned, pause, quit and a name.
+  await phone.setViewportSize({ width: Phone[0], height: Phone[1] });
+  await phone.waitForTimeout(400);
+  await phone.evaluate(() => { FS.writeFile('/save/highscores.plh', ''); });
+  await touch([160, 120]);
+  await phone.waitForTimeout(500);
+  await phone.screenshot({ path: path.join(shotDir, 'phone-upright-menu.png') });
+  await touch(MenuItem.Play);
+  await phone.waitForTimeout(1500);
+  const switchArea = [LevelOneSwitch[0] - 12, LevelOneSwitch[1] - 8, 24, 16];
+  const beforeSwitch = await pixels(switchArea);
+  await touch(LevelOneSwitch);
+  await phone.screenshot({ path: path.join(shotDir, 'phone-upright-game.png') });
+  check((await pixels(switchArea)) !== beforeSwitch, 'phone: a touch on a switch turns it');
+  const middle = [130, 100, 60, 40];
+  const beforePause = await pixels(middle);
+  await touch(PauseButton);
+  await phone.waitForTimeout(300);
+  await phone.screenshot({ path: path.join(shotDir, 'phone-upright-paused.png') });
+  check((await pixels(middle)) !== beforePause, 'phone: the pause button pauses the game');
+  await touch(QuitButton);
+  await phone.waitForTimeout(2500);
+  for (const letter of Name)
+    await touch(KeyCentre[letter]);
+  await phone.screenshot({ path: path.join(shotDir, 'phone-upright-keyboard.png') });
+  const savedBefore = await phone.evaluate(() => Module.savedCount);
+  await touch(KeyCentre.Return);
+  const phoneSaved = await phone.waitForFunction((before) => Module.savedCount > before, savedBefore, { timeout: 10000 })
+    .then(() => phone.evaluate(() => FS.readFile('/save/highscores.plh', { encoding: 'utf8' })), () => '');
+  check(phoneSaved.includes(`=${Name}\n`), `phone: a name typed by touch is saved (${JSON.stringify(phoneSaved)})`);
+
+  // Sideways: the same screen at its size there.
+  await phone.setViewportSize({ width: Phone[1], height: Phone[0] });
+  await phone.waitForTimeout(800);
+  await phone.screenshot({ path: path.join(shotDir, 'phone-sideways-table.png') });
+  await browser.close();
+}
+
 check(pageErrors.length === 0, `no errors in the page (${pageErrors.join('; ')})`);
 check(consoleTrouble.length === 0, `a clean console: no warnings, errors or failed requests (${consoleTrouble.join('; ')})`);
 
 if (figuresFile) {
-  const row = (f) => `| ${f.screen} | ${f.page.toFixed(1)} % | ${f.main.toFixed(1)} % | ${f.other.toFixed(1)} % | ` +
-    `${f.updates.toFixed(1)} |`;
+  const row = (f) => `| ${f.screen} | ${f.page.toFixed(1)} % | ${f.main.toFixed(1)} % | ${f.audio.toFixed(1)} % | ` +
+    `${f.all.toFixed(1)} % | ${f.other.toFixed(1)} % | ${f.still ? 'page and audio' : 'page'} at most ${f.target} % | ` +
+    `${f.updates.toFixed(1)} | ${f.music ? 'yes' : 'no'} |`;
   fs.writeFileSync(figuresFile, [
     `Measured by \`tools/web/test.sh\` on ${new Date().toISOString().slice(0, 10)}, headless Chromium, ` +
     `${os.cpus().length} CPUs (${os.cpus()[0].model.trim()}), ${MeasureSeconds} s on each screen at ` +
     `${WindowSizes[0][0]}x${WindowSizes[0][1]}, load average ${os.loadavg().map((l) => l.toFixed(1)).join(', ')}.`, '',
-    '| screen | page (renderer + GPU process) | of it the page\'s main thread | browser process and audio | ' +
-    'canvas updates a second |',
-    '|---|---|---|---|---|',
-    ...figures.map(row), ''].join('\n'));
+    '| screen | page (renderer + GPU process) | of it the page\'s main thread | audio service | page and audio | ' +
+    'browser process and the rest | target | canvas updates a second | music playing |',
+    '|---|---|---|---|---|---|---|---|---|',
+    ...figures.map(row), '',
+    `First visit on an empty profile: ${firstLoad.bytes.toLocaleString('en')} bytes sent by a plain static server ` +
+    `(target at most ${FirstLoadBytes.toLocaleString('en')}), the first picture after ` +
+    `${firstLoad.seconds.toFixed(2)} s (target at most ${FirstPictureSeconds} s).`, ''].join('\n'));
+  // The same figures for tools/perf-report.sh, which sets them beside the desktop's.
+  fs.writeFileSync(figuresFile.replace(/\.md$/, '.json'), JSON.stringify(figures, null, 1));
 }
 
-await context.close();
-fs.rmSync(profile, { recursive: true, force: true });
+server.close();
 process.exit(failures === 0 ? 0 : 1);

@@ -16,19 +16,5 @@ rm -rf "$out/native" "$out/shots"
 mkdir -p "$out/native"
 (cd "$root/build/run" && "$root/build/tools/highscoreshots/highscoreshots" "$out/native")
 
-log="$out/server.log"
-# Made before the server starts: the loop below may read it before the
-# server's own redirection has created it.
-: >"$log"
-/usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 -d "$out" >"$log" 2>&1 &
-server=$!
-trap 'kill "$server"' EXIT
-port=""
-for _ in $(seq 50); do
-  port=$(sed -n 's/.*127\.0\.0\.1 port \([0-9]*\).*/\1/p' "$log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "web server did not start" >&2; cat "$log" >&2; exit 1; }
-
-node "$root/tools/web/browser-test.mjs" "http://127.0.0.1:$port/site/" "$out/native" "$out/shots" "$out/performance.md"
+# The test serves build-web/ itself, counting the bytes a plain static server sends.
+node "$root/tools/web/browser-test.mjs" "$out" "$out/native" "$out/shots" "$out/performance.md"

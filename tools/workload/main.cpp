@@ -15,9 +15,9 @@
 #include <string>
 
 #include "Harness.h"
-#include "Messages.h"
-#include "Random.h"
 #include "ResourceManager.h"
+#include "rules/Random.h"
+#include "scenes/Messages.h"
 
 namespace {
 
