@@ -22,7 +22,9 @@ int main(int argc, char** argv)
         // Named before it runs: a crash or a sanitizer report then follows the name of its input.
         std::printf("%s\n", argv[i]);
         std::fflush(stdout);
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        // An empty input still gets a valid pointer, as libFuzzer gives it.
+        static const unsigned char none = 0;
+        LLVMFuzzerTestOneInput(bytes.empty() ? &none : bytes.data(), bytes.size());
     }
     std::printf("%d inputs replayed\n", argc - 1);
     return 0;
