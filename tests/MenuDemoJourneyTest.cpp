@@ -48,7 +48,7 @@ SceneMenu* shownMenu() { return dynamic_cast<SceneMenu*>(tovi::Application::inst
 bool markShown(const SceneGame& game)
 {
     const std::vector<std::uint16_t> before = screen::snapshot();
-    game.getWatchMark().draw();
+    game.getDemoMark().draw();
     return screen::snapshot() == before;
 }
 
