@@ -66,7 +66,7 @@ x xdotool windowfocus --sync "$window"
 keys() { x xdotool key --delay 150 "$@"; sleep 0.5; }
 sleep 2  # the media loads before the first frames
 keys Return        # splash -> menu
-keys Down Return   # "Play"
+keys Return        # "Play", chosen when the menu opens
 sleep 1
 keys Escape        # pause
 keys BackSpace     # quit: the high score screen half a second later
