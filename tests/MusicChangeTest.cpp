@@ -38,7 +38,7 @@ struct Leg {
     const char* track;
 };
 const Leg Legs[] = {
-    {mask(Button::Down), mask(Button::B), "game", "game"},             // Play, from the menu
+    {mask(Button::Up), mask(Button::B), "game", "game"},               // Play (the top item), from the menu
     {mask(Button::Start), mask(Button::X), "highscore", "game over"},  // pause, quit the game
 };
 constexpr int LegCount = sizeof Legs / sizeof Legs[0];
